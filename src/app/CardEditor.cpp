@@ -1,6 +1,6 @@
+#include "app/Messages.h"
 #include "app/CardEditor.h"
 
-#include "app/ArchiveMessages.h"
 #include "app/ArchiveSave.h"
 #include "app/Fields.h"
 #include "app/Look.h"
@@ -21,12 +21,8 @@
 
 namespace
 {
+using namespace Messages::Editor;
 
-const QString kNotStored = QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto "
-                                          "dopo che questa è stata inserita in archivio.");
-const QString kDuplicated = QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda "
-                                           "corrente.\n\r\n\rAl termine premere Salva per inserire la "
-                                           "scheda in archivio.");
 
 // The hints of the commands both editors have.
 const std::pair<const char *, const char *> kSharedHints[] = {
@@ -202,7 +198,7 @@ bool CardEditor::mayLeaveCard(Leave)
 {
     if (!cardChanged())
         return true;
-    switch (desktop().askSave(ArchiveMessages::kSaveChanges)) {
+    switch (desktop().askSave(Messages::Editor::kSaveChanges)) {
     case Desktop::SaveChoice::Save:
         // A save that fails or is refused by its checks keeps the card on screen.
         return saveCard();
@@ -402,7 +398,7 @@ void CardEditor::navigate(Move move)
             // Nothing to move to; the fields stay as they are, so nothing is dropped.
             if (move == Move::Next)
                 setPosition(0);
-            desktop().information(ArchiveMessages::kEmpty);
+            desktop().information(Messages::Archive::kEmpty);
             return;
         }
         if (wanted == 0 || !mayLeaveCard(Leave::Navigate))
@@ -416,7 +412,7 @@ void CardEditor::navigate(Move move)
         archive.close();
         loadRecord(record, wanted);
     } catch (const FileError &) {
-        desktop().error(ArchiveMessages::kNoAccess);
+        desktop().error(Messages::Archive::kNoAccess);
     }
 }
 
@@ -453,7 +449,7 @@ void CardEditor::showStoredCard(qint64 position)
     try {
         openCard(position);
     } catch (const FileError &) {
-        desktop().error(ArchiveMessages::kNoAccess);
+        desktop().error(Messages::Archive::kNoAccess);
     }
 }
 
@@ -477,7 +473,7 @@ bool CardEditor::saveCard()
         stored = ArchiveSave::store(archivePath(), recordSize(), m_session.position, recordShown());
     } catch (const FileError &) {
         // Nothing is reported as saved, and the position stays as it was.
-        desktop().message(saveFailureKind(), ArchiveMessages::kNoAccess);
+        desktop().message(saveFailureKind(), Messages::Archive::kNoAccess);
         return false;
     }
     setPosition(stored.position);

@@ -1,5 +1,6 @@
 #include "collections/FrmApriCollection.h"
 
+#include "app/Messages.h"
 #include "app/Desktop.h"
 #include "app/FrmGuida.h"
 #include "app/Look.h"
@@ -21,20 +22,7 @@
 
 namespace
 {
-const char *const kEmptyList = "Attenzione: l'elenco non contiene nessuna collection musicale.";
-const char *const kSelectToOpen =
-    "Attenzione: selezionare la collection musicale dall'elenco prima di premere il pulsante Apri archivio.";
-const char *const kSelectToDelete = "Attenzione: selezionare dall'elenco la collection musicale da eliminare "
-                                    "prima di premere il pulsante del cestino.";
-// The file goes to the desktop's trash, after a copy in the backups: the question says so.
-const char *const kConfirmDelete =
-    "Si sta per eliminare la collection musicale «%1». Il file sarà spostato nel cestino, da cui si potrà "
-    "recuperare; ne resterà anche una copia di sicurezza automatica (comando Ripristina della finestra di "
-    "avvio).\r\n\r\nSi conferma l'eliminazione dell'archivio?";
-const char *const kDeleted = "La collection musicale è stata eliminata con successo.";
-const char *const kInTrash = "\r\n\r\nIl file è stato spostato nel cestino.";
-const char *const kNoTrash = "\r\n\r\nIl cestino non è disponibile: la collection si può recuperare con il comando "
-                             "Ripristina della finestra di avvio.";
+using namespace Messages::OpenCollection;
 
 QString countLine(int n)
 {

@@ -1,6 +1,6 @@
 #include "collections/FrmCollection.h"
 
-#include "app/ArchiveMessages.h"
+#include "app/Messages.h"
 #include "app/Desktop.h"
 #include "backup/Backups.h"
 #include "app/Fields.h"
@@ -41,19 +41,10 @@
 
 namespace
 {
-const QString kNoTitle =
-    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il titolo della canzone.");
-const QString kNoSinger =
-    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del cantante.");
-const char *const kNoAddress = "Attenzione: per collegarsi al sito è necessario indicare il suo Indirizzo.";
-const char *const kBadAddress = "Attenzione: l'indirizzo indicato non è un indirizzo Web "
-                                "valido.\n\r\n\rIndicare un indirizzo che inizi con "
-                                "http:// oppure https:// seguito dal nome del sito.";
+using namespace Messages::Song;
 
 const QString kNewAddress = QStringLiteral("https://");
 
-const QString kDeleteNotStored = QStringLiteral("Attenzione: l'eliminazione di una scheda può avvenire soltanto "
-                                                "dopo che questa è stata inserita in archivio.");
 const QString kDeleteHint = QStringLiteral("Elimina la scheda dall'archivio.");
 const QString kUndoHint = QStringLiteral("Rimette in archivio la scheda eliminata, nella sua posizione.");
 const QString kUndoWords = QStringLiteral("Annulla eliminazione");
@@ -705,7 +696,7 @@ void FrmCollection::cmdEliminaClick()
         stored = SongCard::decode(archive.read(position));
         archive.close();
     } catch (const FileError &) {
-        desktop().error(ArchiveMessages::kNoAccess);
+        desktop().error(Messages::Archive::kNoAccess);
         return;
     }
     // The card is named as it is stored, which is what goes.
@@ -744,7 +735,7 @@ void FrmCollection::cmdEliminaClick()
         count = archive.count();
         archive.close();
     } catch (const FileError &) {
-        desktop().error(ArchiveMessages::kNoAccess);
+        desktop().error(Messages::Archive::kNoAccess);
         return;
     }
     m_deleted = deleted;
@@ -772,14 +763,14 @@ void FrmCollection::cmdAnnullaEliminaClick()
         archive.insert(at, m_deleted->record);
         archive.close();
     } catch (const FileError &) {
-        desktop().error(ArchiveMessages::kNoAccess);
+        desktop().error(Messages::Archive::kNoAccess);
         return;
     }
     forgetDeleted();
     try {
         showAfterArchiveChange(at);
     } catch (const FileError &) {
-        desktop().error(ArchiveMessages::kNoAccess);
+        desktop().error(Messages::Archive::kNoAccess);
         return;
     }
     panInfo->setText(QStringLiteral("Scheda rimessa in archivio nella posizione %1.").arg(at));

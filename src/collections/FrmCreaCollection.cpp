@@ -1,5 +1,6 @@
 #include "collections/FrmCreaCollection.h"
 
+#include "app/Messages.h"
 #include "app/Desktop.h"
 #include "app/Fields.h"
 #include "app/FrmGuida.h"
@@ -21,19 +22,7 @@
 
 namespace
 {
-const char *const kEmptyName =
-    "Attenzione: per creare il nuovo archivio è necessario indicare il nome della nuova collection musicale.";
-const char *const kExists =
-    "Attenzione: una collection musicale con il nome indicato già esiste.\r\n\r\nInserire un nome diverso "
-    "oppure, "
-    "se si desidera aprire la collection musicale già creata, premere il pulsante Apri collection esistente.";
-const char *const kOutside =
-    "Attenzione: il nome indicato non può essere usato perché il file della collection musicale finirebbe "
-    "fuori dalla cartella del programma.\r\n\r\nInserire un nome senza barre (/ o \\) e senza il componente "
-    "\"..\".";
-const char *const kCreated =
-    "Il file di archivio relativo alla nuova collection musicale è stato creato con successo.\r\n\r\nE' ora "
-    "possibile visualizzarlo nell'elenco delle collection musicali esistenti.";
+using namespace Messages::CreateCollection;
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "lists/FrmFilmografiaAttori.h"
 
-#include "app/ArchiveMessages.h"
+#include "app/Messages.h"
 #include "app/ArchiveSave.h"
 #include "app/Artwork.h"
 #include "app/Desktop.h"
@@ -256,7 +256,7 @@ bool FrmFilmografiaAttori::mayLeaveSong()
 {
     if (!songChanged())
         return true;
-    switch (desktop().askSave(ArchiveMessages::kSaveChanges)) {
+    switch (desktop().askSave(Messages::Editor::kSaveChanges)) {
     case Desktop::SaveChoice::Save:
         return saveSong();
     case Desktop::SaveChoice::DontSave:
@@ -348,7 +348,7 @@ bool FrmFilmografiaAttori::saveSong()
     try {
         stored = ArchiveSave::store(stateOf(lblFile), DiscographySong::kSize, stateOf(lblPosizione), song.encode());
     } catch (const FileError &) {
-        desktop().warning(ArchiveMessages::kNoAccess);
+        desktop().warning(Messages::Archive::kNoAccess);
         return false;
     }
     lblPosizione->setText(QString::number(stored.position));

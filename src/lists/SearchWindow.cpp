@@ -1,6 +1,6 @@
 #include "lists/SearchWindow.h"
 
-#include "app/ArchiveMessages.h"
+#include "app/Messages.h"
 #include "app/Artwork.h"
 #include "app/Desktop.h"
 #include "app/Fields.h"
@@ -156,7 +156,7 @@ void SearchWindow::btnCercaClick()
             archivePath(), m_format, [&filter](const char *record) { return filter.matches(record); },
             entries);
     } catch (const FileError &) {
-        desktop().plain(ArchiveMessages::kNoAccess);
+        desktop().plain(Messages::Archive::kNoAccess);
         return;
     }
     Lists::sortEntries(entries);

@@ -303,7 +303,25 @@ void ExportWindow::cmdEsportaClick()
 
 void ExportWindow::cmdGuidaClick()
 {
-    FrmGuida::showTopic(this, m_kind.helpTitle, FrmGuida::joinParagraphs(m_kind.helpParagraphs));
+    FrmGuida::showTopic(
+        this, m_kind.helpTitle,
+        FrmGuida::joinParagraphs(
+            {QStringLiteral("Con il comando di esportazione %1 in un foglio di calcolo, che può essere aperto "
+                            "da qualsiasi programma in grado di leggere i file in formato XLS. Dall'elenco "
+                            "«Formato del file» si può scegliere anche una cartella di lavoro di Excel (XLSX), "
+                            "che i programmi recenti aprono senza avvisi e in cui ogni cella resta il testo "
+                            "della scheda, oppure un file di testo CSV separato da punto e virgola, per altri "
+                            "programmi. Per questi due formati la casella «Tutte le colonne» aggiunge ogni "
+                            "altro campo della scheda: %2.")
+                 .arg(m_kind.helpWhole, m_kind.helpExtra),
+             QStringLiteral("Una volta aperta questa finestra con la griglia %1, basta un clic sull'icona del "
+                            "foglio di calcolo per creare subito il file XLS nella cartella del programma; per "
+                            "i formati XLSX e CSV si scelgono prima la cartella e il nome del file. Il "
+                            "messaggio finale indica dove si trova il file e permette di aprirlo o di aprirne "
+                            "la cartella.")
+                 .arg(m_kind.helpCards),
+             QStringLiteral("Per il file XLS, a questo punto non resta che salvarlo con il nome che si "
+                            "preferisce.")}));
 }
 
 void ExportWindow::cmdEsciClick()

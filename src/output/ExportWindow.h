@@ -22,7 +22,10 @@ struct ExportKind {
     QString fileName;   // the .xls, in the program folder
     QString name;       // what the other formats' files are named after, with the date
     QString helpTitle;
-    QStringList helpParagraphs;
+    // The help is one text for both windows; these say what differs, each of its own archive.
+    QString helpWhole;   // "l'intera collection musicale viene salvata"
+    QString helpExtra;   // the fields "Tutte le colonne" adds: "il sesso e gli allegati"
+    QString helpCards;   // the grid's cards: "delle schede"
     const QList<ExportColumn> &columns;
     const RecordSchema &schema;
 };

@@ -1,5 +1,6 @@
 #include "singers/FrmAnagrafica.h"
 
+#include "app/Messages.h"
 #include "app/Desktop.h"
 #include "app/Fields.h"
 #include "app/FrmGuida.h"
@@ -28,27 +29,7 @@
 
 namespace
 {
-const QString kNeedNome =
-    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome d'arte del cantante.");
-const QString kNeedSesso =
-    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il sesso del cantante (M o F).");
-const QString kNeedCittadinanza =
-    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la cittadinanza del cantante.");
-const QString kNeedEstremi =
-    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la canzone più famosa.");
-const QString kDiscographyUnsaved = QStringLiteral(
-    "Attenzione: la gestione della discografia può avvenire soltanto dopo che la scheda del cantante è "
-    "stata salvata in archivio.");
-const QString kDiscographyNome = QStringLiteral("Attenzione: per accedere alla gestione della discografia è "
-                                                "necessario indicare il nome d'arte del cantante.");
-// A photo that cannot be written is reported, and the picture stays in the preview, so that
-// the user can retry instead of believing it stored.
-const QString kPhotoNotSaved = QStringLiteral(
-    "Attenzione: non è stato possibile salvare la foto della scheda.\r\n\r\nLa foto resta visualizzata: "
-    "accertarsi di possedere i privilegi di scrittura nella cartella Anagrafica del programma e salvare "
-    "nuovamente la scheda.");
-const QString kCopyNotSaved =
-    QStringLiteral("Attenzione: non è stato possibile salvare la foto nel file indicato.");
+using namespace Messages::Singer;
 const QString kHelpTitle = QStringLiteral("Applicazione Archivio Cantanti.");
 
 const QString kOpenTitle = QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap.");

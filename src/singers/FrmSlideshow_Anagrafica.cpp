@@ -1,6 +1,6 @@
 #include "singers/FrmSlideshow_Anagrafica.h"
 
-#include "app/ArchiveMessages.h"
+#include "app/Messages.h"
 #include "app/Desktop.h"
 #include "app/Widgets.h"
 #include "core/RecordFile.h"
@@ -14,8 +14,8 @@
 
 namespace
 {
-const QString &kEmptyArchive = ArchiveMessages::kEmpty;
-const QString &kAccessError = ArchiveMessages::kNoAccess;
+const QString &kEmptyArchive = Messages::Archive::kEmpty;
+const QString &kAccessError = Messages::Archive::kNoAccess;
 } // namespace
 
 FrmSlideshow_Anagrafica::FrmSlideshow_Anagrafica(QWidget *owner)

@@ -2,9 +2,10 @@
 
 #include "app/Widgets.h"
 
-#include "app/ArchiveMessages.h"
+#include "app/Messages.h"
 #include "app/Desktop.h"
 #include "app/FrmGuida.h"
+#include "app/GuideText.h"
 #include "app/Look.h"
 #include "app/Preferences.h"
 #include "app/Widgets.h"
@@ -57,30 +58,7 @@ const QString FrmStatistiche::kHelpTitle = QStringLiteral("Statistiche.");
 
 QString FrmStatistiche::helpText()
 {
-    return FrmGuida::joinParagraphs({
-        QStringLiteral(
-            "La finestra Statistiche mostra in grafici che cosa contiene l'archivio. Per una "
-            "collection si contano le canzoni per genere musicale, per decennio, per cantante, "
-            "per nazione e quelle segnalate; per l'archivio cantanti si contano i cantanti per "
-            "cittadinanza, per genere musicale, per decennio di nascita e quelli con e senza foto."),
-        QStringLiteral(
-            "Il grafico si sceglie dall'elenco Grafico e si vede a Barre o a Torta. La tabella "
-            "accanto riporta il numero esatto di schede di ogni gruppo e la percentuale sul totale. "
-            "I testi si confrontano senza spazi iniziali e finali e senza distinguere maiuscole e "
-            "minuscole; ogni gruppo prende il nome scritto nel modo più frequente. Le schede senza "
-            "il dato formano un gruppo a parte."),
-        QStringLiteral("Il decennio si ricava dal primo numero di quattro cifre del campo Anno o della data "
-                       "di nascita. Per genere, nazione e cittadinanza si mostrano i 15 gruppi più numerosi, "
-                       "per cantante i 20 più numerosi; le altre schede formano il gruppo Altri. I generi "
-                       "musicali di un cantante si possono separare con virgola, punto e virgola o barra: un "
-                       "cantante con più generi viene contato in ciascuno."),
-        QStringLiteral("Con un clic su una barra, su uno spicchio o su una riga della tabella si elencano in "
-                       "basso le schede del gruppo; con un doppio clic su una riga, o con Apri scheda, la "
-                       "scheda scelta compare nella schermata di lavoro."),
-        QStringLiteral(
-            "Salva grafico salva il grafico come immagine PNG, disegno SVG o documento PDF, secondo "
-            "il tipo di file scelto; Stampa grafico lo stampa su un foglio A4 orizzontale."),
-    });
+    return FrmGuida::joinParagraphs(GuideText::section(QStringLiteral("Statistiche")));
 }
 
 namespace
@@ -266,11 +244,11 @@ qint64 FrmStatistiche::run(QWidget *owner, const StatsSource &source)
         summary = source.kind == StatsSource::Kind::Songs ? Stats::songs(source.path)
                                                           : Stats::singers(source.path, source.hasPhoto);
     } catch (const FileError &) {
-        desktop().error(ArchiveMessages::kNoAccess);
+        desktop().error(Messages::Archive::kNoAccess);
         return 0;
     }
     if (summary.cards == 0) {
-        desktop().information(ArchiveMessages::kEmpty);
+        desktop().information(Messages::Archive::kEmpty);
         return 0;
     }
     FrmStatistiche window(owner, source, std::move(summary));
@@ -483,7 +461,7 @@ void FrmStatistiche::showGroup(int row)
                              entries.push_back({format.line(record), position});
                          });
     } catch (const FileError &) {
-        desktop().error(ArchiveMessages::kNoAccess);
+        desktop().error(Messages::Archive::kNoAccess);
         return;
     }
     Lists::sortEntries(entries);

@@ -3,6 +3,7 @@
 #include "app/FrmGuida.h"
 #include "app/FrmInfo.h"
 #include "app/FrmSplash.h"
+#include "app/GuideText.h"
 #include "app/Maker.h"
 #include "app/TextLink.h"
 #include "app/Widgets.h"
@@ -43,6 +44,46 @@ class TstHelpWindows : public QObject
     Q_OBJECT
 
 private slots:
+    void guideSection_data()
+    {
+        const QString guide = QStringLiteral(
+            "# Guida\n\nIntro.\n\n## 3. Dove\n\nAltro.\n\n## 10. Statistiche\n\n"
+            "Il comando **Statistiche** mostra\ni grafici.\n\nRegole:\n\n"
+            "- prima *regola*;\n- seconda regola\n  su due righe.\n\nFine.\n\n"
+            "![Finestra](finestra:statistiche)\n\nDopo la figura.\n\n## 11. Allegati\n\nNo.\n");
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("paragraphs");
+        QTest::newRow("up to the picture")
+            << guide << "Statistiche"
+            << QStringList{"Il comando Statistiche mostra i grafici.", "Regole:",
+                           "- prima regola;\r\n- seconda regola su due righe.", "Fine."};
+        QTest::newRow("up to the next heading") << guide << "Dove" << QStringList{"Altro."};
+        QTest::newRow("CR LF lines") << QString(guide).replace("\n", "\r\n") << "Dove" << QStringList{"Altro."};
+        QTest::newRow("unknown") << guide << "Manca" << QStringList();
+        QTest::newRow("number is not the title") << guide << "10." << QStringList();
+        QTest::newRow("text is not a heading") << guide << "Intro." << QStringList();
+    }
+
+    void guideSection()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, title);
+        QFETCH(QStringList, paragraphs);
+        QCOMPARE(GuideText::section(markdown, title), paragraphs);
+    }
+
+    // The sections the windows show are in the guide compiled into the program, as plain text.
+    void shippedGuideHasTheHelpSections()
+    {
+        const QStringList statistics = GuideText::section(QStringLiteral("Statistiche"));
+        QVERIFY(statistics.size() >= 4);
+        QVERIFY(statistics.first().startsWith(QStringLiteral("Il comando Statistiche")));
+        for (const QString &paragraph : statistics)
+            QVERIFY2(!paragraph.contains(QLatin1Char('*')) && !paragraph.contains(QStringLiteral("](")),
+                     qPrintable(paragraph));
+    }
+
     void joinParagraphs_data()
     {
         QTest::addColumn<QStringList>("paragraphs");

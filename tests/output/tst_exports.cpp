@@ -57,6 +57,7 @@ private slots:
     void failedExportKeepsPreviousFile();
     void unreadableArchiveLeavesEmptyGrid();
     void hintLine();
+    void helpWindow_data();
     void helpWindow();
     void emptySingerArchiveGivesHeaderOnly();
     void singerRowFollowsRecordOrder();
@@ -542,20 +543,59 @@ void TestExports::hintLine()
     QVERIFY(!window.isVisible());
 }
 
+void TestExports::helpWindow_data()
+{
+    QTest::addColumn<bool>("singers");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    const QString formats = QStringLiteral(
+        " in un foglio di calcolo, che può essere aperto da qualsiasi programma in grado di leggere i file in "
+        "formato XLS. Dall'elenco «Formato del file» si può scegliere anche una cartella di lavoro di Excel "
+        "(XLSX), che i programmi recenti aprono senza avvisi e in cui ogni cella resta il testo della scheda, "
+        "oppure un file di testo CSV separato da punto e virgola, per altri programmi. Per questi due formati "
+        "la casella «Tutte le colonne» aggiunge ogni altro campo della scheda: ");
+    const QString oneClick = QStringLiteral(
+        ", basta un clic sull'icona del foglio di calcolo per creare subito il file XLS nella cartella del "
+        "programma; per i formati XLSX e CSV si scelgono prima la cartella e il nome del file. Il messaggio "
+        "finale indica dove si trova il file e permette di aprirlo o di aprirne la cartella.");
+    QTest::newRow("collection")
+        << false << "Esportazione collection musicale in Microsoft Excel."
+        << "Con il comando di esportazione l'intera collection musicale viene salvata" + formats +
+               "il testo, la traduzione, la segnalazione e gli allegati."
+        << "Una volta aperta questa finestra con la griglia delle schede" + oneClick;
+    QTest::newRow("singers")
+        << true << "Esportazione archivio cantanti in Microsoft Excel."
+        << "Con il comando di esportazione l'intero archivio dei cantanti viene salvato" + formats +
+               "il sesso e gli allegati."
+        << "Una volta aperta questa finestra con la griglia delle schede dei cantanti" + oneClick;
+}
+
+// Both windows say the same three things, each of its own archive.
 void TestExports::helpWindow()
 {
-    QString title, text;
+    QFETCH(bool, singers);
+    QFETCH(QString, title);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QString shownTitle, text;
     m_desk->modalHandlers.enqueue([&](QDialog *dialog) {
-        title = child<QLabel>(dialog, QStringLiteral("lblTitolo"))->text();
+        shownTitle = child<QLabel>(dialog, QStringLiteral("lblTitolo"))->text();
         text = child<QPlainTextEdit>(dialog, QStringLiteral("txtGuida"))->toPlainText();
         dialog->reject();
     });
-    FrmExpAnagrafica window(nullptr);
-    window.show();
-    click(&window, QStringLiteral("cmdGuida"));
-    QCOMPARE(title, QStringLiteral("Esportazione archivio cantanti in Microsoft Excel."));
-    QCOMPARE(text.split(QStringLiteral("\n\n")).size(), 3);
-    QVERIFY(text.contains(QStringLiteral("XLS")));
+    std::unique_ptr<ExportWindow> window;
+    if (singers)
+        window = std::make_unique<FrmExpAnagrafica>(nullptr);
+    else
+        window = std::make_unique<FrmExpCollection>(nullptr, collectionPath());
+    window->show();
+    click(window.get(), QStringLiteral("cmdGuida"));
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(text.split(QStringLiteral("\n\n")),
+             QStringList({first, second,
+                          QStringLiteral("Per il file XLS, a questo punto non resta che salvarlo con il nome che "
+                                         "si preferisce.")}));
 }
 
 void TestExports::emptySingerArchiveGivesHeaderOnly()

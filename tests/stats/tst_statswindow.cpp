@@ -4,7 +4,7 @@
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 
-#include "app/ArchiveMessages.h"
+#include "app/Messages.h"
 #include "app/FrmGuida.h"
 #include "app/Widgets.h"
 #include "collections/FrmCollection.h"
@@ -285,13 +285,13 @@ void TestStatsWindow::runTellsEmptyAndUnreadableArchives()
     const QString empty = m_folder->file(QStringLiteral("Vuota.mus"));
     QCOMPARE(FrmStatistiche::run(nullptr, {StatsSource::Kind::Songs, empty, {}}), 0);
     QCOMPARE(m_desktop->last().kind, Desktop::Kind::Information);
-    QCOMPARE(m_desktop->last().text, ArchiveMessages::kEmpty);
+    QCOMPARE(m_desktop->last().text, Messages::Archive::kEmpty);
 
     const QString folder = m_folder->file(QStringLiteral("Cartella.mus"));
     QVERIFY(QDir().mkdir(folder));
     QCOMPARE(FrmStatistiche::run(nullptr, {StatsSource::Kind::Songs, folder, {}}), 0);
     QCOMPARE(m_desktop->last().kind, Desktop::Kind::Error);
-    QCOMPARE(m_desktop->last().text, ArchiveMessages::kNoAccess);
+    QCOMPARE(m_desktop->last().text, Messages::Archive::kNoAccess);
 }
 
 void TestStatsWindow::saveWritesEachFormat_data()
