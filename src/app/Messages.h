@@ -44,6 +44,23 @@ inline constexpr const char *kBadAddress = "Attenzione: l'indirizzo indicato non
 inline const QString kDeleteNotStored =
     QStringLiteral("Attenzione: l'eliminazione di una scheda può avvenire soltanto "
                    "dopo che questa è stata inserita in archivio.");
+// The position, the count, the stored card's title and singer.
+inline const QString kConfirmDelete =
+    QStringLiteral("Eliminare dall'archivio la scheda %1 di %2, \u00AB%3\u00BB di %4?\r\n\r\n"
+                   "Le schede successive salgono di una posizione. Prima dell'eliminazione "
+                   "una copia della collection viene messa tra le copie di sicurezza; "
+                   "la scheda si può rimettere al suo posto con Annulla eliminazione (Ctrl+Z).");
+inline const QString kUnsavedLost =
+    QStringLiteral("\r\n\r\nLe modifiche non salvate della scheda andranno perdute.");
+inline const QString kDeletedInfo = QStringLiteral("Scheda eliminata: \u00AB%1\u00BB.");
+inline const QString kPutBack = QStringLiteral("Scheda rimessa in archivio nella posizione %1.");
+// The length pasted and the room left, in Italian digits.
+inline const QString kPasteCut =
+    QStringLiteral("Attenzione: il testo da incollare è di %1 caratteri, ma nel campo ne restano "
+                   "soltanto %2: la parte che non entra andrebbe perduta.\r\n\r\nIncollare "
+                   "comunque il testo tagliato?");
+// The reason written in the automatic backup, followed by the file's name.
+inline const QString kDeleteBackupReason = QStringLiteral("Prima dell'eliminazione di una scheda da ");
 } // namespace Song
 
 namespace OpenCollection
@@ -64,6 +81,8 @@ inline constexpr const char *kInTrash = "\r\n\r\nIl file è stato spostato nel c
 inline constexpr const char *kNoTrash =
     "\r\n\r\nIl cestino non è disponibile: la collection si può recuperare con il comando "
     "Ripristina della finestra di avvio.";
+// The reason written in the automatic backup; %1 is the collection's name.
+inline const QString kDeleteBackupReason = QStringLiteral("Prima dell'eliminazione della collection %1");
 } // namespace OpenCollection
 
 namespace CreateCollection
@@ -108,5 +127,70 @@ inline const QString kPhotoNotSaved = QStringLiteral(
 inline const QString kCopyNotSaved =
     QStringLiteral("Attenzione: non è stato possibile salvare la foto nel file indicato.");
 } // namespace Singer
+
+namespace Backup
+{
+// The numbers: file, size, collections, song cards, singer cards, photos, attachments.
+inline const QString kCreated =
+    QStringLiteral("La copia di sicurezza è stata creata con successo.\r\n\r\nFile: %1\r\nDimensione: %2\r\n"
+                   "Collection: %3, schede canzoni: %4, schede cantanti: %5, foto: %6, allegati: %7.\r\n\r\n"
+                   "Per conservarla al sicuro, copiare il file anche su un altro disco.");
+inline const QString kBackupCancelled =
+    QStringLiteral("La copia di sicurezza è stata annullata: non è stato scritto nulla.");
+inline const QString kNoBackups =
+    QStringLiteral("Attenzione: nella cartella Backup non c'è nessuna copia di sicurezza.");
+inline const QString kSelectToRestore =
+    QStringLiteral("Attenzione: selezionare dall'elenco la copia di sicurezza da ripristinare "
+                   "prima di premere il pulsante Ripristina.");
+// The backup's date, its reason and what it holds.
+inline const QString kConfirmRestore = QStringLiteral(
+    "Si sta per ripristinare la copia di sicurezza del %1 (%2).\r\n\r\n%3 Lo stato attuale sarà prima "
+    "salvato in una copia di sicurezza automatica, che si potrà ripristinare a sua volta.\r\n\r\n"
+    "Si conferma il ripristino?");
+// %1 is kPasswordRestored when the copy held the password store, else empty.
+inline const QString kRestored = QStringLiteral("Il ripristino è stato completato con successo.%1");
+inline const QString kPasswordRestored =
+    QStringLiteral("\r\n\r\nLa password è ora quella in uso quando la copia è stata creata.");
+inline const QString kRestoreCancelled =
+    QStringLiteral("Il ripristino è stato annullato: non è stato modificato nulla.");
+} // namespace Backup
+
+namespace Songbook
+{
+inline const QString kNoSongs =
+    QStringLiteral("Attenzione: nessuna canzone corrisponde alla scelta: il canzoniere sarebbe vuoto.");
+// %1 is the PDF's path.
+inline const QString kSavedAskOpen =
+    QStringLiteral("Il canzoniere è stato salvato in\n%1\n\nSi vuole aprire il file?");
+} // namespace Songbook
+
+namespace Import
+{
+inline const QString kReady = QStringLiteral("Importazione di brani da una cartella.");
+inline const QString kNoFolder =
+    QStringLiteral("Attenzione: per leggere i file è necessario indicare la cartella che li contiene.");
+inline const QString kMissingFolder = QStringLiteral("Attenzione: la cartella indicata non esiste.");
+inline const QString kNothingChecked =
+    QStringLiteral("Attenzione: nessun brano è spuntato, quindi non c'è nessuna scheda da aggiungere.");
+inline const QString kAppendFailed = QStringLiteral(
+    "Attenzione: il sistema non permette di aggiungere le schede alla collection.\n\r\n\rNessuna scheda è "
+    "stata aggiunta e la collection è rimasta com'era. Accertarsi di possedere i privilegi di scrittura "
+    "nella cartella di installazione del programma e che il disco non sia pieno.");
+inline const QString kAppendNotUndone = QStringLiteral(
+    "Attenzione: il sistema non ha permesso di aggiungere le schede alla collection, né per ora di "
+    "riportarla com'era.\n\r\n\rLe schede che c'erano prima sono intatte; le schede aggiunte solo in parte "
+    "verranno tolte alla prossima apertura della collection.");
+// %1: bytes of the fragment
+inline const QString kAppendPartialRecordLost = QStringLiteral(
+    "Attenzione: il sistema non permette di aggiungere le schede alla collection.\n\r\n\rNessuna scheda è "
+    "stata aggiunta e tutte le schede della collection sono intatte. Non è stato possibile rimettere al suo "
+    "posto solo un frammento di %1 byte che si trovava in fondo alla collection, resto di una scheda "
+    "incompleta. Accertarsi che il disco funzioni e non sia pieno.");
+inline const QString kCollectionUnread =
+    QStringLiteral("Attenzione: la collection non si può leggere, quindi le schede già presenti non sono "
+                   "state riconosciute.");
+// The reason written in the automatic backup; %1 is the collection file's name.
+inline const QString kBackupReason = QStringLiteral("Prima dell'importazione in %1");
+} // namespace Import
 
 } // namespace Messages

@@ -1,5 +1,6 @@
 #include "backup/BackupCommands.h"
 
+#include "app/Messages.h"
 #include "app/Desktop.h"
 #include "backup/Backups.h"
 #include "backup/FrmAvanzamento.h"
@@ -39,9 +40,7 @@ void backupNow(QWidget *owner)
     switch (window.run()) {
     case FrmAvanzamento::Result::Done:
         desktop().information(
-            QStringLiteral("La copia di sicurezza è stata creata con successo.\r\n\r\nFile: %1\r\nDimensione: %2\r\n"
-                           "Collection: %3, schede canzoni: %4, schede cantanti: %5, foto: %6, allegati: %7.\r\n\r\n"
-                           "Per conservarla al sicuro, copiare il file anche su un altro disco.")
+            Messages::Backup::kCreated
                 .arg(QDir::toNativeSeparators(made.path), sizeText(made.size))
                 .arg(made.collections)
                 .arg(made.songCards)
@@ -50,7 +49,7 @@ void backupNow(QWidget *owner)
                 .arg(made.attachments));
         break;
     case FrmAvanzamento::Result::Cancelled:
-        desktop().information(QStringLiteral("La copia di sicurezza è stata annullata: non è stato scritto nulla."));
+        desktop().information(Messages::Backup::kBackupCancelled);
         break;
     case FrmAvanzamento::Result::Failed:
         desktop().error(window.error());

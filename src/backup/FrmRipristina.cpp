@@ -1,5 +1,6 @@
 #include "backup/FrmRipristina.h"
 
+#include "app/Messages.h"
 #include "app/Desktop.h"
 #include "app/Look.h"
 #include "app/Widgets.h"
@@ -115,13 +116,12 @@ void FrmRipristina::fillList()
 void FrmRipristina::btnRipristinaClick()
 {
     if (m_backups.isEmpty()) {
-        desktop().warning(QStringLiteral("Attenzione: nella cartella Backup non c'è nessuna copia di sicurezza."));
+        desktop().warning(Messages::Backup::kNoBackups);
         return;
     }
     const QList<QTableWidgetItem *> selected = tblCopie->selectedItems();
     if (selected.isEmpty()) {
-        desktop().warning(QStringLiteral("Attenzione: selezionare dall'elenco la copia di sicurezza da ripristinare "
-                                         "prima di premere il pulsante Ripristina."));
+        desktop().warning(Messages::Backup::kSelectToRestore);
         return;
     }
     restoreFrom(m_backups.at(selected.first()->row()).path);
@@ -153,9 +153,7 @@ void FrmRipristina::restoreFrom(const QString &zip)
             return;
     }
     const QString question =
-        QStringLiteral("Si sta per ripristinare la copia di sicurezza del %1 (%2).\r\n\r\n%3 Lo stato attuale sarà prima "
-                       "salvato in una copia di sicurezza automatica, che si potrà ripristinare a sua volta.\r\n\r\n"
-                       "Si conferma il ripristino?")
+        Messages::Backup::kConfirmRestore
             .arg(dateText(info.created), info.reason, coverage(info));
     if (!desktop().confirmIrreversible(question))
         return;
@@ -166,13 +164,13 @@ void FrmRipristina::restoreFrom(const QString &zip)
     switch (restoring.run()) {
     case FrmAvanzamento::Result::Done:
         desktop().information(
-            QStringLiteral("Il ripristino è stato completato con successo.%1")
+            Messages::Backup::kRestored
                 .arg(info.items.isEmpty() || info.items.contains(QStringLiteral("unins000.dll"))
-                         ? QStringLiteral("\r\n\r\nLa password è ora quella in uso quando la copia è stata creata.")
+                         ? Messages::Backup::kPasswordRestored
                          : QString()));
         break;
     case FrmAvanzamento::Result::Cancelled:
-        desktop().information(QStringLiteral("Il ripristino è stato annullato: non è stato modificato nulla."));
+        desktop().information(Messages::Backup::kRestoreCancelled);
         break;
     case FrmAvanzamento::Result::Failed:
         desktop().error(restoring.error());

@@ -222,7 +222,7 @@ void FrmApriCollection::btnEliminaClick()
     const QString path = chosenPath();
     const QString name = QFileInfo(path).fileName();
     if (QFileInfo::exists(path) && BackupCommands::beforeRisk(this, ProgramFolder::path(),
-                                   QStringLiteral("Prima dell'eliminazione della collection %1").arg(chosenName()),
+                                   Messages::OpenCollection::kDeleteBackupReason.arg(chosenName()),
                                    {name})) {
         if (QFile::moveToTrash(path))
             desktop().information(QString::fromUtf8(kDeleted) + QString::fromUtf8(kInTrash));

@@ -494,9 +494,7 @@ QString FrmCollection::roomText(qsizetype used, int capacity)
 QString FrmCollection::pasteCutQuestion(qsizetype room, qsizetype pasted)
 {
     const QLocale italian(QLocale::Italian, QLocale::Italy);
-    return QStringLiteral("Attenzione: il testo da incollare è di %1 caratteri, ma nel campo ne restano "
-                          "soltanto %2: la parte che non entra andrebbe perduta.\r\n\r\nIncollare "
-                          "comunque il testo tagliato?")
+    return Messages::Song::kPasteCut
         .arg(italian.toString(qint64(pasted)), italian.toString(qint64(room)));
 }
 
@@ -700,15 +698,12 @@ void FrmCollection::cmdEliminaClick()
         return;
     }
     // The card is named as it is stored, which is what goes.
-    QString question = QStringLiteral("Eliminare dall'archivio la scheda %1 di %2, \u00AB%3\u00BB di %4?\r\n\r\n"
-                                      "Le schede successive salgono di una posizione. Prima dell'eliminazione "
-                                      "una copia della collection viene messa tra le copie di sicurezza; "
-                                      "la scheda si può rimettere al suo posto con Annulla eliminazione (Ctrl+Z).")
+    QString question = Messages::Song::kConfirmDelete
                            .arg(position)
                            .arg(count)
                            .arg(ctrim(stored.text(SongCard::Titolo)), ctrim(stored.text(SongCard::Cantante)));
     if (cardChanged())
-        question += QStringLiteral("\r\n\r\nLe modifiche non salvate della scheda andranno perdute.");
+        question += Messages::Song::kUnsavedLost;
     if (!desktop().confirmIrreversible(question))
         return;
 
@@ -716,7 +711,7 @@ void FrmCollection::cmdEliminaClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Backups::Outcome backup =
         Backups::beforeRisk(file.absolutePath(),
-                            QStringLiteral("Prima dell'eliminazione di una scheda da ") + file.fileName(),
+                            Messages::Song::kDeleteBackupReason + file.fileName(),
                             {file.fileName()});
     QApplication::restoreOverrideCursor();
     if (!backup.ok) {
@@ -746,7 +741,7 @@ void FrmCollection::cmdEliminaClick()
     } catch (const FileError &) {
         newCard();
     }
-    panInfo->setText(QStringLiteral("Scheda eliminata: \u00AB%1\u00BB.").arg(ctrim(stored.text(SongCard::Titolo))));
+    panInfo->setText(Messages::Song::kDeletedInfo.arg(ctrim(stored.text(SongCard::Titolo))));
 }
 
 void FrmCollection::cmdAnnullaEliminaClick()
@@ -773,7 +768,7 @@ void FrmCollection::cmdAnnullaEliminaClick()
         desktop().error(Messages::Archive::kNoAccess);
         return;
     }
-    panInfo->setText(QStringLiteral("Scheda rimessa in archivio nella posizione %1.").arg(at));
+    panInfo->setText(Messages::Song::kPutBack.arg(at));
 }
 
 void FrmCollection::cmdGuidaClick()

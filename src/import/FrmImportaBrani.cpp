@@ -1,5 +1,6 @@
 #include "import/FrmImportaBrani.h"
 
+#include "app/Messages.h"
 #include "app/Artwork.h"
 #include "app/Desktop.h"
 #include "app/Fields.h"
@@ -31,28 +32,8 @@
 #include <QTableView>
 #include <QToolTip>
 
-const QString FrmImportaBrani::kReady = QStringLiteral("Importazione di brani da una cartella.");
-const QString FrmImportaBrani::kNoFolder =
-    QStringLiteral("Attenzione: per leggere i file è necessario indicare la cartella che li contiene.");
-const QString FrmImportaBrani::kMissingFolder = QStringLiteral("Attenzione: la cartella indicata non esiste.");
-const QString FrmImportaBrani::kNothingChecked =
-    QStringLiteral("Attenzione: nessun brano è spuntato, quindi non c'è nessuna scheda da aggiungere.");
-const QString FrmImportaBrani::kAppendFailed = QStringLiteral(
-    "Attenzione: il sistema non permette di aggiungere le schede alla collection.\n\r\n\rNessuna scheda è "
-    "stata aggiunta e la collection è rimasta com'era. Accertarsi di possedere i privilegi di scrittura "
-    "nella cartella di installazione del programma e che il disco non sia pieno.");
-const QString FrmImportaBrani::kAppendNotUndone = QStringLiteral(
-    "Attenzione: il sistema non ha permesso di aggiungere le schede alla collection, né per ora di "
-    "riportarla com'era.\n\r\n\rLe schede che c'erano prima sono intatte; le schede aggiunte solo in parte "
-    "verranno tolte alla prossima apertura della collection.");
-const QString FrmImportaBrani::kAppendPartialRecordLost = QStringLiteral(
-    "Attenzione: il sistema non permette di aggiungere le schede alla collection.\n\r\n\rNessuna scheda è "
-    "stata aggiunta e tutte le schede della collection sono intatte. Non è stato possibile rimettere al suo "
-    "posto solo un frammento di %1 byte che si trovava in fondo alla collection, resto di una scheda "
-    "incompleta. Accertarsi che il disco funzioni e non sia pieno.");
-const QString FrmImportaBrani::kCollectionUnread =
-    QStringLiteral("Attenzione: la collection non si può leggere, quindi le schede già presenti non sono "
-                   "state riconosciute.");
+
+using namespace Messages::Import;
 
 namespace
 {
@@ -430,7 +411,7 @@ void FrmImportaBrani::cmdImportaClick()
     // The collection as it was before the import stays in the backups.
     const QFileInfo target(m_collection);
     if (!BackupCommands::beforeRisk(this, target.absolutePath(),
-                                    QStringLiteral("Prima dell'importazione in %1").arg(target.fileName()),
+                                    Messages::Import::kBackupReason.arg(target.fileName()),
                                     {target.fileName()}))
         return;
     QByteArray records;

@@ -31,14 +31,6 @@ public:
     ImportModel *model() const { return m_model; }
     bool isReading() const { return m_reader != nullptr; }
 
-    static const QString kReady;
-    static const QString kNoFolder;
-    static const QString kMissingFolder;
-    static const QString kNothingChecked;
-    static const QString kAppendFailed;
-    static const QString kAppendNotUndone;
-    static const QString kAppendPartialRecordLost; // %1: bytes of the fragment
-    static const QString kCollectionUnread;
     // "È stata aggiunta 1 scheda..." / "Sono state aggiunte 12 schede..."
     static QString addedText(qint64 count);
     // "letti 1.234 file su 3.000"

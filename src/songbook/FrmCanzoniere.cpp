@@ -1,5 +1,6 @@
 #include "songbook/FrmCanzoniere.h"
 
+#include "app/Messages.h"
 #include "app/Desktop.h"
 #include "app/Look.h"
 #include "app/Widgets.h"
@@ -18,9 +19,6 @@ namespace
 {
 constexpr QSize kClient(470, 404);
 }
-
-const QString FrmCanzoniere::kNoSongs =
-    QStringLiteral("Attenzione: nessuna canzone corrisponde alla scelta: il canzoniere sarebbe vuoto.");
 
 FrmCanzoniere::FrmCanzoniere(QWidget *owner, const QString &collectionPath, const QString &title,
                              const QList<qint64> &positions)
@@ -121,7 +119,7 @@ bool FrmCanzoniere::build(songbook::Book &book)
     try {
         QList<songbook::Song> songs = songbook::readSongs(m_path, o.selection);
         if (songs.isEmpty()) {
-            desktop().warning(kNoSongs);
+            desktop().warning(Messages::Songbook::kNoSongs);
             return false;
         }
         songbook::sortSongs(songs, o.order);
@@ -170,7 +168,7 @@ void FrmCanzoniere::btnPdfClick()
         desktop().warning(e.message());
         return;
     }
-    if (desktop().confirm(QStringLiteral("Il canzoniere è stato salvato in\n%1\n\nSi vuole aprire il file?")
+    if (desktop().confirm(Messages::Songbook::kSavedAskOpen
                               .arg(QDir::toNativeSeparators(path))))
         desktop().open(QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"'));
 }

@@ -29,8 +29,6 @@ public:
     QRadioButton *optTesto = nullptr, *optAffiancati = nullptr;
     QPushButton *btnAnnulla = nullptr, *btnAnteprima = nullptr, *btnStampa = nullptr, *btnPdf = nullptr;
 
-    static const QString kNoSongs;
-
 private:
     void btnAnteprimaClick();
     void btnStampaClick();

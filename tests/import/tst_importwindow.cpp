@@ -4,6 +4,7 @@
 #include "app/Widgets.h"
 #include "collections/FrmCollection.h"
 #include "core/RecordFile.h"
+#include "app/Messages.h"
 #include "import/FrmImportaBrani.h"
 #include "import/ImportHelp.h"
 #include "import/ImportModel.h"
@@ -342,7 +343,7 @@ void TestImportWindow::checkBoxesAndCounts()
     QCOMPARE(count->text(), QStringLiteral("0 brani spuntati su 12"));
     QTest::mouseClick(child(w, QStringLiteral("cmdImporta")), Qt::LeftButton);
     QCOMPARE(m_desk->last().kind, Kind::Warning);
-    QCOMPARE(m_desk->last().text, FrmImportaBrani::kNothingChecked);
+    QCOMPARE(m_desk->last().text, Messages::Import::kNothingChecked);
     QCOMPARE(fileContent(collection()).size(), SongCard::kSize);
     QVERIFY(w->isVisible());
 
@@ -430,7 +431,7 @@ void TestImportWindow::failedAppendLeavesTheCollection()
         QTest::mouseClick(child(w, QStringLiteral("cmdImporta")), Qt::LeftButton);
     }
     QCOMPARE(m_desk->last().kind, Kind::Error);
-    QCOMPARE(m_desk->last().text, FrmImportaBrani::kAppendFailed);
+    QCOMPARE(m_desk->last().text, Messages::Import::kAppendFailed);
     QVERIFY(w->isVisible());
     QCOMPARE(w->added(), qint64(0));
     if (failure == QLatin1String("limit")) {
@@ -446,9 +447,9 @@ void TestImportWindow::folderWarnings_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("empty") << "  " << FrmImportaBrani::kNoFolder;
-    QTest::newRow("missing") << "/nessuna/cartella/qui" << FrmImportaBrani::kMissingFolder;
-    QTest::newRow("a file") << CANTORIUM_TESTS_DIR "/records/audio/id3v2.mp3" << FrmImportaBrani::kMissingFolder;
+    QTest::newRow("empty") << "  " << Messages::Import::kNoFolder;
+    QTest::newRow("missing") << "/nessuna/cartella/qui" << Messages::Import::kMissingFolder;
+    QTest::newRow("a file") << CANTORIUM_TESTS_DIR "/records/audio/id3v2.mp3" << Messages::Import::kMissingFolder;
 }
 
 void TestImportWindow::folderWarnings()

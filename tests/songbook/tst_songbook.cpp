@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "RecordingDesktop.h"
 #include "SongbookFixture.h"
+#include "app/Messages.h"
 #include "songbook/FrmCanzoniere.h"
 #include "songbook/Songbook.h"
 
@@ -402,7 +403,7 @@ void TestSongbook::windowWithChosenRowsAndNothingToPrint()
     window.findChild<QRadioButton *>(QStringLiteral("optSegnalate"))->setChecked(true);
     window.findChild<QPushButton *>(QStringLiteral("btnPdf"))->click();
     QCOMPARE(desk.last().kind, Desktop::Kind::Warning);
-    QCOMPARE(desk.last().text, FrmCanzoniere::kNoSongs);
+    QCOMPARE(desk.last().text, Messages::Songbook::kNoSongs);
     QCOMPARE(desk.reports.size(), 1);
     QVERIFY(desk.dialogTitles.isEmpty());
 }
