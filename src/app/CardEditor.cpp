@@ -218,7 +218,7 @@ QWidget *CardEditor::infoBar(const QRect &bar)
     panInfo->setObjectName(QStringLiteral("panInfo"));
     // One line, 6 units from the bar's left edge, centred in its height.
     panInfo->setGeometry(bar.x() + 6, bar.y(), bar.width() - 12, bar.height());
-    panInfo->setFont(Look::font(QStringLiteral("Tahoma"), 12));
+    panInfo->setFont(Look::font(Look::kBarFamily, 12));
     panInfo->setTextFormat(Qt::PlainText);
     QPalette palette = panInfo->palette();
     palette.setColor(QPalette::WindowText, Qt::white);

@@ -29,7 +29,7 @@ FrmGuida::FrmGuida(QWidget *owner)
 
     lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), p);
     lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
-    lblTitolo->setFont(Look::font(QStringLiteral("Arial"), 16, true));
+    lblTitolo->setFont(Look::font(Look::kHeadingFamily, 16, true));
     QPalette titlePalette = lblTitolo->palette();
     titlePalette.setColor(QPalette::WindowText, Look::kCrimson);
     lblTitolo->setPalette(titlePalette);

@@ -50,19 +50,19 @@ FrmInfo::FrmInfo(QWidget *owner)
     const QString purpose = QString::number(Look::pixels(10));
     lblDettagli->setText(
         QStringLiteral(
-            "<p style='font-family:Verdana; font-size:%5px; font-weight:bold; color:%8'>%1</p>"
-            "<p style='font-family:Verdana; font-size:%6px; color:%10'>Versione %2</p>"
-            "<p style='font-family:Verdana; font-size:%7px; color:%10'>Software per catalogare collection "
+            "<p style='font-family:%11; font-size:%5px; font-weight:bold; color:%8'>%1</p>"
+            "<p style='font-family:%11; font-size:%6px; color:%10'>Versione %2</p>"
+            "<p style='font-family:%11; font-size:%7px; color:%10'>Software per catalogare collection "
             "musicali ed archiviare le schede biografiche degli artisti complete di foto e di repertorio "
             "discografico.</p>"
-            "<p style='font-family:Verdana; font-size:%6px; color:%10'>&copy; %3<br>%4</p>"
-            "<p style='font-family:Verdana; font-size:%6px; color:%10'>Gli archivi si trovano nella "
+            "<p style='font-family:%11; font-size:%6px; color:%10'>&copy; %3<br>%4</p>"
+            "<p style='font-family:%11; font-size:%6px; color:%10'>Gli archivi si trovano nella "
             "cartella<br><b>%9</b></p>"
-            "<p style='font-family:Verdana; font-size:%6px; color:%10'>Per informazioni e assistenza "
+            "<p style='font-family:%11; font-size:%6px; color:%10'>Per informazioni e assistenza "
             "fai clic sull'indirizzo di posta elettronica qui sotto.</p>")
             .arg(QString::fromLatin1(Maker::kProduct), QString::fromLatin1(Maker::kVersion),
                  QString::fromLatin1(Maker::kName), QString::fromLatin1(Maker::kWebAddress), heading, body,
-                 purpose, Look::kInk.name(), dataFolderHtml(), Look::kSoftInk.name()));
+                 purpose, Look::kInk.name(), dataFolderHtml(), Look::kSoftInk.name(), Look::kFamily));
 
     // The link and the button sit below the panel, on the window itself, each on a line of its
     // own: a long address never runs into the button.

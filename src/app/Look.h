@@ -84,6 +84,10 @@ int pixels(qreal points);
 QFont font(const QString &family, qreal points = kDefaultPoints, bool bold = false, bool italic = false);
 // The family of the program's windows, and a font of it.
 inline const QString kFamily = QStringLiteral("Verdana");
+// The other families: result lists in columns, the hint bars and links, the help's title.
+inline const QString kMonoFamily = QStringLiteral("Courier New");
+inline const QString kBarFamily = QStringLiteral("Tahoma");
+inline const QString kHeadingFamily = QStringLiteral("Arial");
 inline QFont uiFont(qreal points = kDefaultPoints, bool bold = false, bool italic = false)
 {
     return font(kFamily, points, bold, italic);

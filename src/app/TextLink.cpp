@@ -12,7 +12,7 @@ TextLink::TextLink(QWidget *parent, const QString &name, const QString &text, co
     : QLabel(text, parent)
 {
     setObjectName(name);
-    QFont font = Look::font(QStringLiteral("Tahoma"), 14);
+    QFont font = Look::font(Look::kBarFamily, 14);
     font.setUnderline(true);
     setFont(font);
     setCursor(Qt::PointingHandCursor);

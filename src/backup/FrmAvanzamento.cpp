@@ -28,7 +28,7 @@ FrmAvanzamento::FrmAvanzamento(QWidget *owner, const QString &title, const QStri
 {
     QWidget *p = panel();
     shape(p, QStringLiteral("shpSfondo"), QRect(0, 0, 460, 150), Qt::white, Look::kBoxBorder);
-    lblAttivita = caption(p, QStringLiteral("lblAttivita"), activity, QPoint(16, 16), QStringLiteral("Verdana"), 10, true);
+    lblAttivita = caption(p, QStringLiteral("lblAttivita"), activity, QPoint(16, 16), Look::kFamily, 10, true);
     lblAttivita->setTextFormat(Qt::PlainText);
     lblAttivita->setFixedWidth(428);
     lblAttivita->setWordWrap(true);
@@ -39,7 +39,7 @@ FrmAvanzamento::FrmAvanzamento(QWidget *owner, const QString &title, const QStri
     barAvanzamento->setValue(0);
     nameAfter(barAvanzamento, activity);
     btnAnnulla = pushButton(p, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), QRect(324, 104, 120, 32),
-                            Look::font(QStringLiteral("Verdana"), 9, true));
+                            Look::uiFont(9, true));
     connect(btnAnnulla, &QPushButton::clicked, this, [this] { btnAnnullaClick(); });
     m_timer = new QTimer(this);
     m_timer->setInterval(kRefreshMs);

@@ -51,7 +51,7 @@ FrmRipristina::FrmRipristina(QWidget *owner, const QString &dataFolder)
     QWidget *p = panel();
     shape(p, QStringLiteral("shpSfondo"), QRect(0, 0, 880, 500), Qt::white, Look::kBoxBorder);
     QLabel *heading = caption(p, QStringLiteral("lblTitolo"), QStringLiteral("Copie di sicurezza"), QPoint(16, 12),
-                              QStringLiteral("Verdana"), 14, true);
+                              Look::kFamily, 14, true);
     QPalette hp = heading->palette();
     hp.setColor(QPalette::WindowText, Look::kInk);
     heading->setPalette(hp);
@@ -70,11 +70,11 @@ FrmRipristina::FrmRipristina(QWidget *owner, const QString &dataFolder)
     tblCopie->setSelectionMode(QAbstractItemView::SingleSelection);
     tblCopie->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblCopie->verticalHeader()->hide();
-    tblCopie->setFont(Look::font(QStringLiteral("Verdana"), 9));
+    tblCopie->setFont(Look::uiFont(9));
     tblCopie->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     nameAfter(tblCopie, QStringLiteral("Copie di sicurezza"));
 
-    const QFont buttons = Look::font(QStringLiteral("Verdana"), 9, true);
+    const QFont buttons = Look::uiFont(9, true);
     btnAltroFile = pushButton(p, QStringLiteral("btnAltroFile"), QStringLiteral("Altro file..."), QRect(16, 448, 150, 36), buttons);
     btnChiudi = pushButton(p, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(570, 448, 140, 36), buttons);
     btnRipristina = pushButton(p, QStringLiteral("btnRipristina"), QStringLiteral("Ripristina"), QRect(724, 448, 140, 36), buttons);

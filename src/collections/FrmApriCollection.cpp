@@ -71,7 +71,7 @@ FrmApriCollection::FrmApriCollection()
     nameAfter(lstFiles, QStringLiteral("Elenco delle collection"));
     lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
     lstFiles->setSortingEnabled(false); // the window keeps its own order
-    lstFiles->setFont(Look::font(QStringLiteral("Courier New"), 14));
+    lstFiles->setFont(Look::font(Look::kMonoFamily, 14));
     QPalette lp = lstFiles->palette();
     lp.setColor(QPalette::Text, Qt::black);
     lstFiles->setPalette(lp);

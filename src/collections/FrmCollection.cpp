@@ -169,7 +169,7 @@ void memoRoom(QWidget *parent, QPlainTextEdit *m, const QString &name, int limit
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(Look::font(QStringLiteral("Verdana"), Look::kDefaultPoints));
+    label->setFont(Look::uiFont(Look::kDefaultPoints));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setGeometry(m->x() + m->width() / 2, m->y() - 20, m->width() - m->width() / 2, 18);
     const auto update = [m, label, limit] {
@@ -348,7 +348,7 @@ void FrmCollection::buildToolBar()
             {&cmdCanzoniere, "cmdCanzoniere", "canzoniere", {62, 90, 26, 26}, [this] { openSongbook({}); },
              QStringLiteral("Prepara un canzoniere delle schede della collection: anteprima, stampa o PDF.")},
         });
-    wordsOn(cmdAnnullaElimina, kUndoWords, Look::font(QStringLiteral("Verdana"), 9, true), Look::kInk,
+    wordsOn(cmdAnnullaElimina, kUndoWords, Look::uiFont(9, true), Look::kInk,
             Qt::AlignCenter, QMargins(24, 0, 4, 0));
     cmdAnnullaElimina->hide();
 

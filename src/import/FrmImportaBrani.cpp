@@ -188,7 +188,7 @@ FrmImportaBrani::FrmImportaBrani(QWidget *owner, const QString &collectionPath)
     panInfo = new QLabel(kReady, p);
     panInfo->setObjectName(QStringLiteral("panInfo"));
     panInfo->setGeometry(14, 647, 1292, 24);
-    panInfo->setFont(QFont(QStringLiteral("Tahoma"), 12));
+    panInfo->setFont(Look::font(Look::kBarFamily, 12));
     panInfo->setStyleSheet(QStringLiteral("color: white;"));
 
     auto *hints = new Fields::HintLine(panInfo);

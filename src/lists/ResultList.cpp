@@ -66,7 +66,7 @@ ResultList::ResultList(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setItemDelegate(new WideItems(this));
-    setFont(Look::font(QStringLiteral("Courier New"), 12));
+    setFont(Look::font(Look::kMonoFamily, 12));
     QPalette p = palette();
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);

@@ -158,7 +158,7 @@ ExportWindow::ExportWindow(QWidget *owner, const ExportKind &kind, const QString
     panInfo = new QLabel(kReady, p);
     panInfo->setObjectName(QStringLiteral("panInfo"));
     panInfo->setGeometry(14, 497, 809, 24);
-    panInfo->setFont(Look::font(QStringLiteral("Tahoma"), 12));
+    panInfo->setFont(Look::font(Look::kBarFamily, 12));
     panInfo->setStyleSheet(QStringLiteral("color: white;"));
 
     auto *hints = new Fields::HintLine(panInfo);

@@ -32,7 +32,7 @@ FrmCanzoniere::FrmCanzoniere(QWidget *owner, const QString &collectionPath, cons
     QWidget *p = panel();
     shape(p, QStringLiteral("shpSfondo"), QRect(18, 18, kClient.width() - 36, 330), Qt::white, Qt::white);
     QLabel *heading = caption(p, QStringLiteral("lblTitolo"), QStringLiteral("Canzoniere"), QPoint(32, 28),
-                              QStringLiteral("Verdana"), 14, true);
+                              Look::kFamily, 14, true);
     heading->setStyleSheet(QStringLiteral("color: %1").arg(Look::kInk.name()));
     lblCollection = caption(p, QStringLiteral("lblCollection"), QString(), QPoint(32, 58));
     lblCollection->setTextFormat(Qt::PlainText);
@@ -41,12 +41,12 @@ FrmCanzoniere::FrmCanzoniere(QWidget *owner, const QString &collectionPath, cons
     shape(p, QStringLiteral("shpSepara"), QRect(26, 84, kClient.width() - 52, 4), Look::kWorkTop, Look::kWorkTop);
 
     auto section = [&](const QString &name, const QString &text, int y) {
-        caption(p, name, text, QPoint(32, y), QStringLiteral("Verdana"), 9, true);
+        caption(p, name, text, QPoint(32, y), Look::kFamily, 9, true);
     };
     auto radio = [&](const QString &name, const QString &text, int x, int y) {
         auto *r = new QRadioButton(text, p);
         r->setObjectName(name);
-        r->setFont(Look::font(QStringLiteral("Verdana"), 9));
+        r->setFont(Look::uiFont(9));
         r->move(x, y);
         r->adjustSize();
         return r;
@@ -67,7 +67,7 @@ FrmCanzoniere::FrmCanzoniere(QWidget *owner, const QString &collectionPath, cons
     section(QStringLiteral("lblOrdine"), QStringLiteral("Ordine"), 194);
     cmbOrdine = new QComboBox(p);
     cmbOrdine->setObjectName(QStringLiteral("cmbOrdine"));
-    cmbOrdine->setFont(Look::font(QStringLiteral("Verdana"), 9));
+    cmbOrdine->setFont(Look::uiFont(9));
     cmbOrdine->addItems({QStringLiteral("Come in archivio"), QStringLiteral("Per titolo"), QStringLiteral("Per cantante")});
     cmbOrdine->setGeometry(44, 214, 200, 24);
     nameAfter(cmbOrdine, QStringLiteral("Ordine"));
@@ -81,7 +81,7 @@ FrmCanzoniere::FrmCanzoniere(QWidget *owner, const QString &collectionPath, cons
     layout->addButton(optAffiancati);
     optTesto->setChecked(true);
 
-    const QFont buttons = Look::font(QStringLiteral("Verdana"));
+    const QFont buttons = Look::uiFont();
     const int w = (kClient.width() - 36 - 3 * 8) / 4;
     btnAnnulla = pushButton(p, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), QRect(18, 362, w, 28), buttons);
     btnAnteprima = pushButton(p, QStringLiteral("btnAnteprima"), QStringLiteral("Anteprima"),

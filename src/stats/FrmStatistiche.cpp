@@ -196,7 +196,7 @@ FrmStatistiche::FrmStatistiche(QWidget *owner, const StatsSource &source, Stats:
     lstRecords->setObjectName(QStringLiteral("lstRecords"));
     lstRecords->setGeometry(16, 462, 1288, 212);
     // A little smaller than in the search windows, so that a card's line shows up to its year.
-    lstRecords->setFont(Look::font(QStringLiteral("Courier New"), 10));
+    lstRecords->setFont(Look::font(Look::kMonoFamily, 10));
     btnGuida = button(p, "btnGuida", QStringLiteral("Guida"), QRect(16, 682, 108, 28));
     btnApri = button(p, "btnApri", QStringLiteral("Apri scheda"), QRect(1072, 682, 116, 28));
     btnChiudi = button(p, "btnChiudi", QStringLiteral("Chiudi"), QRect(1196, 682, 108, 28));
