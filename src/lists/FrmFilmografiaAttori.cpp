@@ -27,25 +27,16 @@ const QString kNoModify = QStringLiteral("Modifica non applicabile: la lista non
 const QString kSelectFirst =
     QStringLiteral("Attenzione: selezionare una voce dall'elenco prima di premere il pulsante di modifica.");
 
-// What Salva says when a field is empty, and the member that keeps its control, in record
-// order; name, caption, place and Enter order are the rows of DiscographySong::fields().
-struct EntryField {
-    QLineEdit *FrmFilmografiaAttori::*member;
-    const char *missing;
+// What Salva says when a field is empty, in record order; name, caption, place and Enter order
+// are the rows of DiscographySong::fields().
+const char *const kMissing[] = {
+    "Attenzione: per salvare la scheda è necessario indicare l'anno di produzione della canzone.",
+    "Attenzione: per salvare la scheda è necessario indicare il titolo della canzone.",
+    "Attenzione: per salvare la scheda è necessario indicare il genere musicale della canzone.",
+    "Attenzione: per salvare la scheda è necessario indicare gli autori della canzone.",
+    "Attenzione: per salvare la scheda è necessario indicare la durata della canzone.",
 };
-const EntryField kEntries[] = {
-    {&FrmFilmografiaAttori::txtAnno,
-     "Attenzione: per salvare la scheda è necessario indicare l'anno di produzione della canzone."},
-    {&FrmFilmografiaAttori::txtTitolo,
-     "Attenzione: per salvare la scheda è necessario indicare il titolo della canzone."},
-    {&FrmFilmografiaAttori::txtGenere,
-     "Attenzione: per salvare la scheda è necessario indicare il genere musicale della canzone."},
-    {&FrmFilmografiaAttori::txtAutori,
-     "Attenzione: per salvare la scheda è necessario indicare gli autori della canzone."},
-    {&FrmFilmografiaAttori::txtDurata,
-     "Attenzione: per salvare la scheda è necessario indicare la durata della canzone."},
-};
-static_assert(std::size(kEntries) == DiscographySong::FieldCount, "one entry per discography field");
+static_assert(std::size(kMissing) == DiscographySong::FieldCount, "one message per discography field");
 
 // A bar's text that does not fit keeps its beginning and is cut with an ellipsis at the right;
 // centred, a long stage name would lose both ends of the heading.
@@ -173,6 +164,7 @@ void FrmFilmografiaAttori::buildEntryPanel()
                         QStringLiteral("Immettere i dati nei campi sottostanti e premere Salva."),
                         QRect(0, 76, 833, 32), 11, false, Qt::AlignLeft);
     QList<QWidget *> chain;
+    m_entries.resize(DiscographySong::FieldCount);
     for (const FieldInfo &f : DiscographySong::fields()) {
         auto *caption = new QLabel(QString::fromUtf8(f.caption), p);
         caption->setFont(Look::uiFont(12));
@@ -186,7 +178,7 @@ void FrmFilmografiaAttori::buildEntryPanel()
         // Typing stops at what the record field holds.
         field->setMaxLength(DiscographySong::schema().field(f.field).capacity());
         Fields::backgroundHighlight(field);
-        this->*kEntries[f.field].member = field;
+        m_entries[f.field] = field;
         chain << field;
     }
     // Enter walks the five fields round; it never saves.
@@ -242,8 +234,8 @@ void FrmFilmografiaAttori::FormShow()
 QStringList FrmFilmografiaAttori::entryTexts() const
 {
     QStringList texts;
-    for (const EntryField &e : kEntries)
-        texts << ctrim((this->*e.member)->text());
+    for (const QLineEdit *field : m_entries)
+        texts << ctrim(field->text());
     return texts;
 }
 
@@ -289,13 +281,13 @@ void FrmFilmografiaAttori::showEntryPanel()
     m_loadedSong = entryTexts();
     panCosti->show();
     panContainer->hide();
-    txtAnno->setFocus();
+    m_entries[DiscographySong::Anno]->setFocus();
 }
 
 void FrmFilmografiaAttori::btnAggiungiClick()
 {
-    for (const EntryField &e : kEntries)
-        (this->*e.member)->clear();
+    for (QLineEdit *field : m_entries)
+        field->clear();
     lblPosizione->clear();
     showEntryPanel();
 }
@@ -321,7 +313,7 @@ void FrmFilmografiaAttori::btnModificaClick()
         return;
     }
     for (const FieldInfo &f : DiscographySong::fields())
-        (this->*kEntries[f.field].member)->setText(ctrim(song.text(f.field)));
+        m_entries[f.field]->setText(ctrim(song.text(f.field)));
     lblPosizione->setText(QString::number(position));
     showEntryPanel();
 }
@@ -335,10 +327,10 @@ bool FrmFilmografiaAttori::saveSong()
 {
     DiscographySong song;
     for (const FieldInfo &f : DiscographySong::fields()) {
-        QLineEdit *field = this->*kEntries[f.field].member;
+        QLineEdit *field = m_entries[f.field];
         const QString text = ctrim(field->text());
         if (text.isEmpty()) {
-            desktop().warning(QString::fromUtf8(kEntries[f.field].missing));
+            desktop().warning(QString::fromUtf8(kMissing[f.field]));
             field->setFocus();
             return false;
         }

@@ -13,19 +13,6 @@ public:
 
     QString reportTitle() const override;
 
-    // List panel
-    QWidget *panContainer = nullptr;
-    QLabel *lblTitolo = nullptr, *lblRigo01 = nullptr, *lblRigo03 = nullptr;
-    QLabel *titValoreTotale = nullptr, *lblTotale = nullptr;
-    QPushButton *btnAggiungi = nullptr, *btnModifica = nullptr;
-    // Entry panel
-    QWidget *panCosti = nullptr;
-    QLabel *titIstruzioni = nullptr;
-    QLineEdit *txtAnno = nullptr, *txtTitolo = nullptr, *txtGenere = nullptr, *txtAutori = nullptr,
-              *txtDurata = nullptr;
-    QPushButton *btnSalva = nullptr, *cmdClose = nullptr;
-    QLabel *lblPosizione = nullptr, *lblFile = nullptr;
-
     void btnAggiungiClick();
     void btnModificaClick();
     void btnSalvaClick();
@@ -40,6 +27,19 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // List panel
+    QWidget *panContainer = nullptr;
+    QLabel *lblTitolo = nullptr, *lblRigo01 = nullptr, *lblRigo03 = nullptr;
+    QLabel *titValoreTotale = nullptr, *lblTotale = nullptr;
+    QPushButton *btnAggiungi = nullptr, *btnModifica = nullptr;
+    // Entry panel
+    QWidget *panCosti = nullptr;
+    QLabel *titIstruzioni = nullptr;
+    // The entry fields (txtAnno, txtTitolo, ...) in record order, built from the field table.
+    QList<QLineEdit *> m_entries;
+    QPushButton *btnSalva = nullptr, *cmdClose = nullptr;
+    QLabel *lblPosizione = nullptr, *lblFile = nullptr;
+
     void buildListPanel();
     void buildEntryPanel();
     void FormShow();

@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace
 {
 using namespace Messages::Singer;
@@ -42,42 +44,6 @@ const FileFilters kSaveFilter = {{QStringLiteral("File Jpeg"), {QStringLiteral("
 const QString kSaveProposal = QStringLiteral("Foto.jpg");
 const QString kSaveSuffix = QStringLiteral("jpg");
 const QString kPhotoFolders = QStringLiteral("foto");
-
-struct FieldPlace {
-    QLineEdit *FrmAnagrafica::*member;
-    SingerCard::Field field; // control name and caption come from the card's field table
-    int x, top, width;
-};
-
-// Where each field stands, in tab and Enter order.
-const FieldPlace kFieldPlaces[] = {
-    {&FrmAnagrafica::txtNome, SingerCard::Nome, 364, 164, 240},
-    {&FrmAnagrafica::txtSesso, SingerCard::Sesso, 610, 164, 52},
-    {&FrmAnagrafica::txtDataNasc, SingerCard::DataNasc, 668, 164, 120},
-    {&FrmAnagrafica::txtCittadinanza, SingerCard::Cittadinanza, 794, 164, 170},
-    {&FrmAnagrafica::txtLuogoNasc, SingerCard::LuogoNasc, 364, 212, 240},
-    {&FrmAnagrafica::txtIndirizzo, SingerCard::Indirizzo, 610, 212, 354},
-    {&FrmAnagrafica::txtCodFisc, SingerCard::CodFisc, 364, 260, 240},
-    {&FrmAnagrafica::txtEstremi, SingerCard::Estremi, 610, 260, 354},
-    {&FrmAnagrafica::txtEmail, SingerCard::Email, 364, 308, 240},
-    {&FrmAnagrafica::txtTel, SingerCard::Tel, 610, 308, 174},
-    {&FrmAnagrafica::txtCellulare, SingerCard::Cellulare, 790, 308, 174},
-    {&FrmAnagrafica::txtStudio, SingerCard::Studio, 364, 356, 240},
-    {&FrmAnagrafica::txtLingue, SingerCard::Lingue, 610, 356, 354},
-    {&FrmAnagrafica::txtPartitaIva, SingerCard::PartitaIva, 364, 404, 240},
-    {&FrmAnagrafica::txtIban, SingerCard::Iban, 610, 404, 354},
-    {&FrmAnagrafica::txtAltezza, SingerCard::Altezza, 364, 452, 145},
-    {&FrmAnagrafica::txtPeso, SingerCard::Peso, 515, 452, 146},
-    {&FrmAnagrafica::txtOcchi, SingerCard::Occhi, 667, 452, 145},
-    {&FrmAnagrafica::txtCapelli, SingerCard::Capelli, 818, 452, 146},
-    {&FrmAnagrafica::txtVita, SingerCard::Vita, 364, 500, 145},
-    {&FrmAnagrafica::txtFianchi, SingerCard::Fianchi, 515, 500, 146},
-    {&FrmAnagrafica::txtTaglia, SingerCard::Taglia, 667, 500, 145},
-    {&FrmAnagrafica::txtScarpe, SingerCard::Scarpe, 818, 500, 146},
-    {&FrmAnagrafica::txtEsperienze, SingerCard::Esperienze, 364, 548, 297},
-    {&FrmAnagrafica::txtDisponibilita, SingerCard::Disponibilita, 667, 548, 297},
-    {&FrmAnagrafica::txtNote, SingerCard::Note, 86, 596, 651},
-};
 
 QString resource(const char *name)
 {
@@ -139,7 +105,7 @@ FrmAnagrafica::FrmAnagrafica()
         grow(w, kFill);
     grow(p->findChild<QWidget *>(QStringLiteral("shpInfo")), kWiderDown);
     grow(panInfo, kWiderDown);
-    grow(txtNote, kWider);
+    grow(lineOf(SingerCard::Note), kWider);
     grow(btnFilmografia, {1, 0, 1, 0});
 }
 
@@ -240,17 +206,22 @@ void FrmAnagrafica::buildCardArea()
     icoIntestazione->setPixmap(
         Look::svg(resource("intestazione"), QSize(600, 32), devicePixelRatioF(), Look::Fit::Keep));
 
-    for (const FieldPlace &f : kFieldPlaces) {
+    // The fields stand where their rows say, in the Tab and Enter order of the rows.
+    QList<const FieldInfo *> placed;
+    for (const FieldInfo &f : SingerCard::fields())
+        if (f.place.order > 0)
+            placed << &f;
+    std::sort(placed.begin(), placed.end(),
+              [](const FieldInfo *a, const FieldInfo *b) { return a->place.order < b->place.order; });
+    for (const FieldInfo *f : placed) {
         // FormCreate: each field holds exactly what its record field can.
-        const int recordField = f.field;
-        const FieldInfo &info = SingerCard::fields()[recordField];
-        QLineEdit *field = cardField(QLatin1String(info.control + 3), f.x, f.top, f.width,
-                                     SingerCard::schema().field(recordField).capacity(),
-                                     info.caption ? QString::fromUtf8(info.caption) : QString());
-        this->*f.member = field;
+        QLineEdit *field = cardField(QLatin1String(f->control + 3), f->place.x, f->place.y, f->place.width,
+                                     SingerCard::schema().field(f->field).capacity(),
+                                     f->caption ? QString::fromUtf8(f->caption) : QString());
         m_fields << field;
-        m_recordField << recordField;
+        m_recordField << f->field;
     }
+    QLineEdit *txtSesso = lineOf(SingerCard::Sesso), *txtNote = lineOf(SingerCard::Note);
     txtSesso->setAlignment(Qt::AlignCenter);
     connect(txtSesso, &QLineEdit::textEdited, this, &FrmAnagrafica::txtSessoTyping);
 
@@ -267,7 +238,12 @@ void FrmAnagrafica::clearCard()
     for (QLineEdit *field : m_fields)
         field->clear();
     imgFoto->setPicture(imgBianco->picture());
-    txtNome->setFocus();
+    lineOf(SingerCard::Nome)->setFocus();
+}
+
+QLineEdit *FrmAnagrafica::lineOf(int field) const
+{
+    return m_fields.at(m_recordField.indexOf(field));
 }
 
 SingerCard FrmAnagrafica::card() const
@@ -314,7 +290,7 @@ void FrmAnagrafica::txtSessoTyping(const QString &typed)
 {
     const QString cleaned = upperAscii(ctrim(typed));
     if (cleaned != typed)
-        txtSesso->setText(cleaned);
+        lineOf(SingerCard::Sesso)->setText(cleaned);
 }
 
 QString FrmAnagrafica::archivePath() const
@@ -349,10 +325,10 @@ QByteArray FrmAnagrafica::shownBesidesRecord() const
 
 QList<std::pair<QLineEdit *, QString>> FrmAnagrafica::requiredFields() const
 {
-    return {{txtNome, kNeedNome},
-            {txtSesso, kNeedSesso},
-            {txtCittadinanza, kNeedCittadinanza},
-            {txtEstremi, kNeedEstremi}};
+    return {{lineOf(SingerCard::Nome), kNeedNome},
+            {lineOf(SingerCard::Sesso), kNeedSesso},
+            {lineOf(SingerCard::Cittadinanza), kNeedCittadinanza},
+            {lineOf(SingerCard::Estremi), kNeedEstremi}};
 }
 
 Desktop::Kind FrmAnagrafica::saveFailureKind() const
@@ -374,7 +350,7 @@ void FrmAnagrafica::leaveBehindOnCopy()
 
 QWidget *FrmAnagrafica::firstField() const
 {
-    return txtNome;
+    return lineOf(SingerCard::Nome);
 }
 
 void FrmAnagrafica::btnFilmografiaClick()
@@ -383,6 +359,7 @@ void FrmAnagrafica::btnFilmografiaClick()
         desktop().warning(kDiscographyUnsaved);
         return;
     }
+    QLineEdit *txtNome = lineOf(SingerCard::Nome);
     if (ctrim(txtNome->text()).isEmpty()) {
         desktop().warning(kDiscographyNome);
         txtNome->setFocus();

@@ -56,13 +56,6 @@ public:
                  *btnZoomFoto = nullptr, *btnFilmografia = nullptr;
     PictureBox *imgFoto = nullptr;
     PictureBox *imgBianco = nullptr;
-    QLineEdit *txtNome = nullptr, *txtSesso = nullptr, *txtDataNasc = nullptr, *txtCittadinanza = nullptr,
-              *txtLuogoNasc = nullptr, *txtIndirizzo = nullptr, *txtCodFisc = nullptr, *txtEstremi = nullptr,
-              *txtEmail = nullptr, *txtTel = nullptr, *txtCellulare = nullptr, *txtStudio = nullptr,
-              *txtLingue = nullptr, *txtPartitaIva = nullptr, *txtIban = nullptr, *txtAltezza = nullptr,
-              *txtPeso = nullptr, *txtOcchi = nullptr, *txtCapelli = nullptr, *txtVita = nullptr,
-              *txtFianchi = nullptr, *txtTaglia = nullptr, *txtScarpe = nullptr, *txtEsperienze = nullptr,
-              *txtDisponibilita = nullptr, *txtNote = nullptr;
 
 protected:
     QString archivePath() const override;
@@ -84,6 +77,9 @@ private:
     void loadPhoto();
     bool savePhoto();
     void txtSessoTyping(const QString &typed);
+
+    // The edit field of the record field `field` (a SingerCard::Field).
+    QLineEdit *lineOf(int field) const;
 
     QList<QLineEdit *> m_fields;
     QList<int> m_recordField; // record field of each edit field, in the same order

@@ -416,32 +416,32 @@ void TestUnsavedChanges::discographySong()
     FrmFilmografiaAttori window(nullptr, 4, QStringLiteral("Battisti"));
     window.show();
     if (start == QLatin1String("add"))
-        QTest::mouseClick(window.btnAggiungi, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(&window, "btnAggiungi"), Qt::LeftButton);
     else {
         window.lstRecords->setCurrentRow(0);
-        QTest::mouseClick(window.btnModifica, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(&window, "btnModifica"), Qt::LeftButton);
     }
     QVERIFY(!window.songChanged());
     if (changed) {
-        window.txtAnno->setText(QStringLiteral("1972"));
-        window.txtTitolo->setText(QStringLiteral("Anna"));
-        window.txtGenere->setText(QStringLiteral("Pop"));
-        window.txtAutori->setText(QStringLiteral("Mogol"));
-        window.txtDurata->setText(QStringLiteral("3:00"));
+        named<QLineEdit>(&window, "txtAnno")->setText(QStringLiteral("1972"));
+        named<QLineEdit>(&window, "txtTitolo")->setText(QStringLiteral("Anna"));
+        named<QLineEdit>(&window, "txtGenere")->setText(QStringLiteral("Pop"));
+        named<QLineEdit>(&window, "txtAutori")->setText(QStringLiteral("Mogol"));
+        named<QLineEdit>(&window, "txtDurata")->setText(QStringLiteral("3:00"));
     }
     if (answer >= 0)
         m_desk->saveAnswers.enqueue(Choice(answer));
     if (how == QLatin1String("close"))
         window.close();
     else
-        QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(&window, "cmdClose"), Qt::LeftButton);
     QCOMPARE(m_desk->saveQuestions.size(), answer >= 0 ? 1 : 0);
     if (how == QLatin1String("close")) {
         QCOMPARE(window.isVisible(), answer == int(Choice::Cancel));
     } else {
         // Chiudi on the song form goes back to the list, unless the user stays on the song.
         QVERIFY(window.isVisible());
-        QCOMPARE(window.panCosti->isVisibleTo(&window), answer == int(Choice::Cancel));
+        QCOMPARE(named<QWidget>(&window, "panCosti")->isVisibleTo(&window), answer == int(Choice::Cancel));
     }
     const QByteArray file = fileContent(path);
     const bool added = start == QLatin1String("add");
@@ -453,7 +453,7 @@ void TestUnsavedChanges::discographySong()
         QCOMPARE(file, stored.encode());
     }
     if (answer == int(Choice::Cancel)) {
-        QCOMPARE(window.txtTitolo->text(), QStringLiteral("Anna"));
+        QCOMPARE(named<QLineEdit>(&window, "txtTitolo")->text(), QStringLiteral("Anna"));
         m_desk->saveAnswers.enqueue(Choice::DontSave);
         window.close();
         QVERIFY(!window.isVisible());

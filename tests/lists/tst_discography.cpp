@@ -1,4 +1,5 @@
 #include "ListFixtures.h"
+#include "Named.h"
 #include "RecordingDesktop.h"
 
 #include "app/Widgets.h"
@@ -74,7 +75,7 @@ void TestDiscography::init()
     m_folder = std::make_unique<TempProgramFolder>();
     m_desktop = std::make_unique<RecordingDesktop>();
     m_editor = std::make_unique<FrmAnagrafica>();
-    m_editor->txtNome->setText(QStringLiteral("  Mina "));
+    named<QLineEdit>(m_editor.get(), "txtNome")->setText(QStringLiteral("  Mina "));
     m_file = m_folder->file(QStringLiteral("Discografia_Cantante_12.pro"));
 }
 
@@ -89,18 +90,18 @@ void TestDiscography::cleanup()
 
 void TestDiscography::firstOpeningCreatesAnEmptyFile()
 {
-    FrmFilmografiaAttori window(m_editor.get(), 12, m_editor->txtNome->text());
+    FrmFilmografiaAttori window(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
     window.show();
     QVERIFY(QFile::exists(m_file));
     QCOMPARE(QFileInfo(m_file).size(), 0);
-    QCOMPARE(window.lblFile->text(), m_file);
-    QCOMPARE(window.lblTitolo->text(), QStringLiteral("Discografia di Mina"));
-    QCOMPARE(window.lblTotale->text(), QStringLiteral("0"));
-    QVERIFY(window.panContainer->isVisible());
-    QVERIFY(!window.panCosti->isVisible());
+    QCOMPARE(named<QLabel>(&window, "lblFile")->text(), m_file);
+    QCOMPARE(named<QLabel>(&window, "lblTitolo")->text(), QStringLiteral("Discografia di Mina"));
+    QCOMPARE(named<QLabel>(&window, "lblTotale")->text(), QStringLiteral("0"));
+    QVERIFY(named<QWidget>(&window, "panContainer")->isVisible());
+    QVERIFY(!named<QWidget>(&window, "panCosti")->isVisible());
 
     window.btnTrova->click();
-    window.btnModifica->click();
+    named<QPushButton>(&window, "btnModifica")->click();
     QCOMPARE(m_desktop->messages.size(), 2);
     QCOMPARE(m_desktop->messages.at(0).kind, Kind::Plain);
     QCOMPARE(m_desktop->messages.at(0).text,
@@ -119,16 +120,16 @@ void TestDiscography::listsSongsInFileOrder()
     writeFile(m_file,
               file<DiscographySong>({track("1999", "Zeta"), track("2000", "  "), track("1958", "Alba")}) +
                   QByteArray(10, 'x')); // a partial trailing record is no song
-    FrmFilmografiaAttori window(m_editor.get(), 12, m_editor->txtNome->text());
+    FrmFilmografiaAttori window(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
     window.show();
     QCOMPARE(window.lstRecords->count(), 2);
     QVERIFY(window.lstRecords->line(0).startsWith(QStringLiteral("Zeta ")));
     QVERIFY(window.lstRecords->line(1).startsWith(QStringLiteral("Alba ")));
-    QCOMPARE(window.lblTotale->text(), QStringLiteral("2"));
+    QCOMPARE(named<QLabel>(&window, "lblTotale")->text(), QStringLiteral("2"));
     // A double-click opens nothing here: a song is edited through its button.
     doubleClickRow(window.lstRecords, 0);
     QVERIFY(window.isVisible());
-    QVERIFY(window.panContainer->isVisible());
+    QVERIFY(named<QWidget>(&window, "panContainer")->isVisible());
     QCOMPARE(window.lstRecords->count(), 2);
     QCOMPARE(window.printedLines().mid(2),
              (QStringList{"--------------------------", "TOTALE CANZONI:      2"}));
@@ -144,26 +145,26 @@ void TestDiscography::listsSongsInFileOrder()
 void TestDiscography::addThenSaveAgainOverwrites()
 {
     writeFile(m_file, track("1958", "Volare").encode());
-    FrmFilmografiaAttori window(m_editor.get(), 12, m_editor->txtNome->text());
+    FrmFilmografiaAttori window(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
     window.show();
-    window.btnAggiungi->click();
-    QVERIFY(window.panCosti->isVisible());
-    QVERIFY(!window.panContainer->isVisible());
-    QVERIFY(window.lblPosizione->text().isEmpty());
-    window.txtAnno->setText(QStringLiteral("1960"));
-    window.txtTitolo->setText(QStringLiteral("Nuova "));
-    window.txtGenere->setText(QStringLiteral("Pop"));
-    window.txtAutori->setText(QStringLiteral("Io"));
-    window.txtDurata->setText(QStringLiteral("2:10"));
-    window.btnSalva->click();
+    named<QPushButton>(&window, "btnAggiungi")->click();
+    QVERIFY(named<QWidget>(&window, "panCosti")->isVisible());
+    QVERIFY(!named<QWidget>(&window, "panContainer")->isVisible());
+    QVERIFY(named<QLabel>(&window, "lblPosizione")->text().isEmpty());
+    named<QLineEdit>(&window, "txtAnno")->setText(QStringLiteral("1960"));
+    named<QLineEdit>(&window, "txtTitolo")->setText(QStringLiteral("Nuova "));
+    named<QLineEdit>(&window, "txtGenere")->setText(QStringLiteral("Pop"));
+    named<QLineEdit>(&window, "txtAutori")->setText(QStringLiteral("Io"));
+    named<QLineEdit>(&window, "txtDurata")->setText(QStringLiteral("2:10"));
+    named<QPushButton>(&window, "btnSalva")->click();
     QCOMPARE(m_desktop->last().kind, Kind::Information);
     QCOMPARE(m_desktop->last().text, kInserted);
-    QCOMPARE(window.lblPosizione->text(), QStringLiteral("2"));
+    QCOMPARE(named<QLabel>(&window, "lblPosizione")->text(), QStringLiteral("2"));
     QCOMPARE(fileContent(m_file),
              file<DiscographySong>({track("1958", "Volare"), track("1960", "Nuova", "Pop", "Io", "2:10")}));
 
-    window.txtTitolo->setText(QStringLiteral("Cambiata"));
-    window.btnSalva->click();
+    named<QLineEdit>(&window, "txtTitolo")->setText(QStringLiteral("Cambiata"));
+    named<QPushButton>(&window, "btnSalva")->click();
     QCOMPARE(m_desktop->last().text, kSaved);
     QCOMPARE(fileContent(m_file), file<DiscographySong>({track("1958", "Volare"),
                                                          track("1960", "Cambiata", "Pop", "Io", "2:10")}));
@@ -174,21 +175,21 @@ void TestDiscography::addThenSaveAgainOverwrites()
 void TestDiscography::closeOnTheFormGoesBackToTheList()
 {
     writeFile(m_file, track("1958", "Volare").encode());
-    FrmFilmografiaAttori window(m_editor.get(), 12, m_editor->txtNome->text());
+    FrmFilmografiaAttori window(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
     window.show();
-    window.btnAggiungi->click();
-    window.txtAnno->setText(QStringLiteral("1960"));
-    window.txtTitolo->setText(QStringLiteral("Nuova"));
-    window.txtGenere->setText(QStringLiteral("Pop"));
-    window.txtAutori->setText(QStringLiteral("Io"));
-    window.txtDurata->setText(QStringLiteral("2:10"));
-    window.btnSalva->click();
-    QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+    named<QPushButton>(&window, "btnAggiungi")->click();
+    named<QLineEdit>(&window, "txtAnno")->setText(QStringLiteral("1960"));
+    named<QLineEdit>(&window, "txtTitolo")->setText(QStringLiteral("Nuova"));
+    named<QLineEdit>(&window, "txtGenere")->setText(QStringLiteral("Pop"));
+    named<QLineEdit>(&window, "txtAutori")->setText(QStringLiteral("Io"));
+    named<QLineEdit>(&window, "txtDurata")->setText(QStringLiteral("2:10"));
+    named<QPushButton>(&window, "btnSalva")->click();
+    QTest::mouseClick(named<QPushButton>(&window, "cmdClose"), Qt::LeftButton);
     QVERIFY(window.isVisible());
-    QVERIFY(window.panContainer->isVisible());
-    QVERIFY(!window.panCosti->isVisible());
+    QVERIFY(named<QWidget>(&window, "panContainer")->isVisible());
+    QVERIFY(!named<QWidget>(&window, "panCosti")->isVisible());
     QCOMPARE(window.lstRecords->count(), 2);
-    QCOMPARE(window.lblTotale->text(), QStringLiteral("2"));
+    QCOMPARE(named<QLabel>(&window, "lblTotale")->text(), QStringLiteral("2"));
     // Chiudi on the list closes the window.
     QTest::mouseClick(window.btnChiudi, Qt::LeftButton);
     QVERIFY(!window.isVisible());
@@ -216,15 +217,15 @@ void TestDiscography::checksInOrder()
     QFETCH(int, filled);
     QFETCH(QString, warning);
     QFETCH(QString, focus);
-    FrmFilmografiaAttori window(m_editor.get(), 12, m_editor->txtNome->text());
+    FrmFilmografiaAttori window(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
     window.show();
     window.activateWindow();
-    window.btnAggiungi->click();
-    QLineEdit *fields[] = {window.txtAnno, window.txtTitolo, window.txtGenere, window.txtAutori,
-                           window.txtDurata};
+    named<QPushButton>(&window, "btnAggiungi")->click();
+    QLineEdit *fields[] = {named<QLineEdit>(&window, "txtAnno"), named<QLineEdit>(&window, "txtTitolo"), named<QLineEdit>(&window, "txtGenere"), named<QLineEdit>(&window, "txtAutori"),
+                           named<QLineEdit>(&window, "txtDurata")};
     for (int i = 0; i < 5; ++i)
         fields[i]->setText(i < filled ? QStringLiteral("x") : QStringLiteral("   "));
-    window.btnSalva->click();
+    named<QPushButton>(&window, "btnSalva")->click();
     QCOMPARE(m_desktop->texts(), QStringList{warning});
     QCOMPARE(m_desktop->last().kind, Kind::Warning);
     QCOMPARE(window.focusWidget()->objectName(), focus);
@@ -247,18 +248,18 @@ void TestDiscography::modifyEditsTheExactSongOfEqualLines()
     const QList<DiscographySong> songs{track("1990", title + "uno", genre + "A"),
                                        track("1990", title + "due", genre + "B")};
     writeFile(m_file, file<DiscographySong>(songs));
-    FrmFilmografiaAttori window(m_editor.get(), 12, m_editor->txtNome->text());
+    FrmFilmografiaAttori window(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
     window.show();
     QCOMPARE(window.lstRecords->line(0), window.lstRecords->line(1));
     window.lstRecords->setCurrentRow(row);
-    window.btnModifica->click();
-    QVERIFY(window.panCosti->isVisible());
-    QCOMPARE(window.txtTitolo->text(), songs.at(row).text(DiscographySong::Titolo));
-    QCOMPARE(window.txtGenere->text(), songs.at(row).text(DiscographySong::Genere));
-    QCOMPARE(window.lblPosizione->text(), QString::number(row + 1));
+    named<QPushButton>(&window, "btnModifica")->click();
+    QVERIFY(named<QWidget>(&window, "panCosti")->isVisible());
+    QCOMPARE(named<QLineEdit>(&window, "txtTitolo")->text(), songs.at(row).text(DiscographySong::Titolo));
+    QCOMPARE(named<QLineEdit>(&window, "txtGenere")->text(), songs.at(row).text(DiscographySong::Genere));
+    QCOMPARE(named<QLabel>(&window, "lblPosizione")->text(), QString::number(row + 1));
 
-    window.txtDurata->setText(QStringLiteral("9:99"));
-    window.btnSalva->click();
+    named<QLineEdit>(&window, "txtDurata")->setText(QStringLiteral("9:99"));
+    named<QPushButton>(&window, "btnSalva")->click();
     QCOMPARE(m_desktop->texts(), QStringList{kSaved});
     QList<DiscographySong> expected = songs;
     expected[row].setText(DiscographySong::Durata, QStringLiteral("9:99"));
@@ -268,58 +269,58 @@ void TestDiscography::modifyEditsTheExactSongOfEqualLines()
 void TestDiscography::modifyNeedsASelection()
 {
     writeFile(m_file, track("1958", "Volare").encode());
-    FrmFilmografiaAttori window(m_editor.get(), 12, m_editor->txtNome->text());
+    FrmFilmografiaAttori window(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
     window.show();
     window.lstRecords->setCurrentRow(-1);
-    window.btnModifica->click();
+    named<QPushButton>(&window, "btnModifica")->click();
     QCOMPARE(m_desktop->last().kind, Kind::Warning);
     QCOMPARE(m_desktop->last().text,
              QStringLiteral(
                  "Attenzione: selezionare una voce dall'elenco prima di premere il pulsante di modifica."));
-    QVERIFY(window.panContainer->isVisible());
+    QVERIFY(named<QWidget>(&window, "panContainer")->isVisible());
 }
 
 void TestDiscography::typingStopsAtCapacity()
 {
-    FrmFilmografiaAttori window(m_editor.get(), 12, m_editor->txtNome->text());
+    FrmFilmografiaAttori window(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
     window.show();
-    window.btnAggiungi->click();
-    const std::pair<QLineEdit *, int> limits[] = {{window.txtAnno, 4},
-                                                  {window.txtTitolo, 50},
-                                                  {window.txtGenere, 28},
-                                                  {window.txtAutori, 29},
-                                                  {window.txtDurata, 28}};
+    named<QPushButton>(&window, "btnAggiungi")->click();
+    const std::pair<QLineEdit *, int> limits[] = {{named<QLineEdit>(&window, "txtAnno"), 4},
+                                                  {named<QLineEdit>(&window, "txtTitolo"), 50},
+                                                  {named<QLineEdit>(&window, "txtGenere"), 28},
+                                                  {named<QLineEdit>(&window, "txtAutori"), 29},
+                                                  {named<QLineEdit>(&window, "txtDurata"), 28}};
     for (const auto &[field, capacity] : limits) {
         QTest::keyClicks(field, QString(capacity + 3, QLatin1Char('9')));
         QCOMPARE(field->text().size(), capacity);
     }
-    window.btnSalva->click();
+    named<QPushButton>(&window, "btnSalva")->click();
     QCOMPARE(m_desktop->texts(), QStringList{kInserted});
     const DiscographySong stored = DiscographySong::decode(fileContent(m_file));
     QCOMPARE(stored.text(DiscographySong::Titolo), QString(50, QLatin1Char('9')));
     // Listed cut to 46 when the window opens again.
-    FrmFilmografiaAttori again(m_editor.get(), 12, m_editor->txtNome->text());
+    FrmFilmografiaAttori again(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
     again.show();
     QVERIFY(again.lstRecords->line(0).startsWith(QString(46, QLatin1Char('9')) + "   Anno: 9999"));
 }
 
 void TestDiscography::saveAccessError()
 {
-    FrmFilmografiaAttori window(m_editor.get(), 12, m_editor->txtNome->text());
+    FrmFilmografiaAttori window(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
     window.show();
-    window.btnAggiungi->click();
+    named<QPushButton>(&window, "btnAggiungi")->click();
     for (QLineEdit *f :
-         {window.txtAnno, window.txtTitolo, window.txtGenere, window.txtAutori, window.txtDurata})
+         {named<QLineEdit>(&window, "txtAnno"), named<QLineEdit>(&window, "txtTitolo"), named<QLineEdit>(&window, "txtGenere"), named<QLineEdit>(&window, "txtAutori"), named<QLineEdit>(&window, "txtDurata")})
         f->setText(QStringLiteral("x"));
     // A folder where the discography file should be.
     QVERIFY(QFile::remove(m_file));
     QVERIFY(QDir().mkpath(m_file));
-    window.btnSalva->click();
+    named<QPushButton>(&window, "btnSalva")->click();
     QCOMPARE(m_desktop->last().kind, Kind::Warning);
     QCOMPARE(m_desktop->last().text, kAccess);
-    QVERIFY(window.panCosti->isVisible());
-    QVERIFY(window.lblPosizione->text().isEmpty());
-    QCOMPARE(window.txtTitolo->text(), QStringLiteral("x"));
+    QVERIFY(named<QWidget>(&window, "panCosti")->isVisible());
+    QVERIFY(named<QLabel>(&window, "lblPosizione")->text().isEmpty());
+    QCOMPARE(named<QLineEdit>(&window, "txtTitolo")->text(), QStringLiteral("x"));
 }
 
 void TestDiscography::readFailures()
@@ -327,22 +328,22 @@ void TestDiscography::readFailures()
     // A folder where the discography file should be: the list stays empty, without a message.
     QVERIFY(QDir().mkpath(m_file));
     {
-        FrmFilmografiaAttori window(m_editor.get(), 12, m_editor->txtNome->text());
+        FrmFilmografiaAttori window(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
         window.show();
         QCOMPARE(window.lstRecords->count(), 0);
-        QCOMPARE(window.lblTotale->text(), QStringLiteral("0"));
+        QCOMPARE(named<QLabel>(&window, "lblTotale")->text(), QStringLiteral("0"));
     }
     QVERIFY(QDir().rmdir(m_file));
     // The file turns unreadable between the listing and Modifica: the window closes silently.
     writeFile(m_file, track("1958", "Volare").encode());
-    FrmFilmografiaAttori window(m_editor.get(), 12, m_editor->txtNome->text());
+    FrmFilmografiaAttori window(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
     window.show();
     window.lstRecords->setCurrentRow(0);
     QVERIFY(QFile::remove(m_file));
     QVERIFY(QDir().mkpath(m_file));
-    window.btnModifica->click();
+    named<QPushButton>(&window, "btnModifica")->click();
     QVERIFY(!window.isVisible());
-    QVERIFY(window.txtTitolo->text().isEmpty());
+    QVERIFY(named<QLineEdit>(&window, "txtTitolo")->text().isEmpty());
     QVERIFY(m_desktop->messages.isEmpty());
 }
 
@@ -358,7 +359,7 @@ void TestDiscography::openedFromTheSingerEditor()
     writeFile(SingerArchive::path(), archive);
     m_desktop->saveAnswers.enqueue(Desktop::SaveChoice::DontSave); // the name typed on the new card
     m_editor->showStoredCard(12);
-    m_editor->txtNome->setText(QStringLiteral("  Mina "));
+    named<QLineEdit>(m_editor.get(), "txtNome")->setText(QStringLiteral("  Mina "));
     writeFile(m_file, track("1958", "Volare").encode());
     m_desktop->modalHandlers.enqueue([&](QDialog *d) {
         auto *w = qobject_cast<FrmFilmografiaAttori *>(d);
@@ -376,10 +377,10 @@ void TestDiscography::longStageNameHeading()
 {
     const QString name = QString(47, QLatin1Char('M')) + QStringLiteral(" UN");
     QCOMPARE(name.size(), 50);
-    m_editor->txtNome->setText(name);
-    FrmFilmografiaAttori window(m_editor.get(), 12, m_editor->txtNome->text());
+    named<QLineEdit>(m_editor.get(), "txtNome")->setText(name);
+    FrmFilmografiaAttori window(m_editor.get(), 12, named<QLineEdit>(m_editor.get(), "txtNome")->text());
     window.show();
-    QLabel *heading = window.lblTitolo;
+    QLabel *heading = named<QLabel>(&window, "lblTitolo");
     QCOMPARE(heading->text(), QStringLiteral("Discografia di ") + name);
 
     // The bar shows the words "Discografia di" whole, where a bar holding only them at the

@@ -438,8 +438,8 @@ void TestSearchWindows::singerSearchFromTheSingerEditor()
             doubleClickRow(w->lstRecords, row);
         });
         emit editor.cmdTrova->clicked();
-        QCOMPARE(editor.txtNome->text(), name + (row == 0 ? "a" : "b"));
-        QCOMPARE(editor.txtSesso->text(), row == 0 ? QStringLiteral("M") : QStringLiteral("F"));
+        QCOMPARE(named<QLineEdit>(&editor, "txtNome")->text(), name + (row == 0 ? "a" : "b"));
+        QCOMPARE(named<QLineEdit>(&editor, "txtSesso")->text(), row == 0 ? QStringLiteral("M") : QStringLiteral("F"));
         QCOMPARE(named<QLabel>(&editor, "lblPosizione")->text(), QString::number(row + 1));
     }
     // The photo folder is made when a picked card's photo is looked for.

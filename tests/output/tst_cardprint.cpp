@@ -153,7 +153,7 @@ void TestCardPrint::fillSinger()
     for (const QString &name : kSingerFields)
         m_singer->findChild<QLineEdit *>(name)->setText(QStringLiteral(" ") + name.mid(3) +
                                                         QStringLiteral(" [x] "));
-    m_singer->txtSesso->setText(QStringLiteral("M"));
+    named<QLineEdit>(m_singer, "txtSesso")->setText(QStringLiteral("M"));
 }
 
 void TestCardPrint::designedControls_data()

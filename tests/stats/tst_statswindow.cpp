@@ -648,7 +648,7 @@ void TestStatsWindow::singerEditorCommandCountsPhotos()
     emit command->clicked();
     QCOMPARE(counted, (QStringList{QStringLiteral("Con foto:1"), QStringLiteral("Senza foto:2")}));
     QCOMPARE(named<QLabel>(&editor, "lblPosizione")->text(), QStringLiteral("2"));
-    QCOMPARE(editor.txtNome->text(), QStringLiteral("Dalla"));
+    QCOMPARE(named<QLineEdit>(&editor, "txtNome")->text(), QStringLiteral("Dalla"));
 }
 
 QTEST_MAIN(TestStatsWindow)
