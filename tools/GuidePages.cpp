@@ -217,11 +217,8 @@ private:
             return;
         }
         // Too big for the room left: the text after it, up to the next heading or picture,
-        // fills the room if it is enough to; else the room stays empty.
-        qreal text = 0;
-        for (int next = u + 1; next < m_units.size() && m_units[next].kind == Piece::Text; ++next)
-            text += m_pieces[m_units[next].first].gapBefore + height(m_units[next].first);
-        if (text >= left / 2) {
+        // moves up into the room.
+        if (u + 1 < m_units.size() && m_units[u + 1].kind == Piece::Text) {
             m_waiting = u;
             return;
         }

@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 #include <QWidget>
 
@@ -122,6 +123,17 @@ void style(QTextDocument &doc)
     QFont body(QStringLiteral("Liberation Serif"));
     body.setPointSizeF(11.5);
     doc.setDefaultFont(body);
+
+    // Tables: no rules, some air inside the cells; the titles are bold already.
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            QTextTableFormat tf = table->format();
+            tf.setBorder(0);
+            tf.setCellSpacing(0);
+            tf.setCellPadding(4);
+            table->setFormat(tf);
+        }
+    }
 
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         QTextCursor cursor(block);
@@ -239,7 +251,6 @@ int main(int argc, char **argv)
         doc.markContentsDirty(0, doc.characterCount());
         const QList<GuidePages::Piece> pieces = GuidePages::pieces(doc);
         const QList<GuidePages::Page> pages = GuidePages::paginate(pieces, textHeight);
-        if (qEnvironmentVariableIsSet("GUIDE_DEBUG")) for (const auto &p : pieces) std::printf("P %d %.0f %.0f gap %.0f %s\n", p.kind, p.top, p.bottom, p.gapBefore, qPrintable(p.name.left(30)));
         if (layout)
             printLayout(pieces, pages, textHeight);
 
