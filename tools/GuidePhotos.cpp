@@ -151,6 +151,18 @@ void head(QPainter &p, const Face &f, const QColor &light)
     p.restore();
 }
 
+// The hair on top of the head, from temple to temple.
+void hairCap(QPainter &p, QPointF left, QPointF right, const QBrush &brush)
+{
+    QPainterPath cap;
+    cap.moveTo(left);
+    cap.cubicTo(left + QPointF(-4, -92), right + QPointF(4, -98), right);
+    cap.cubicTo(right + QPointF(-14, -50), left + QPointF(44, -58), left);
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    p.drawPath(cap);
+}
+
 void torso(QPainter &p, QPointF neck, qreal half, const QColor &cloth, const QColor &light)
 {
     QPainterPath body;
@@ -300,13 +312,7 @@ QImage singer(int which)
         p.drawPath(hair);
         torso(p, QPointF(235, 330), 120, QColor(30, 110, 120), light);
         head(p, face, light);
-        QPainterPath fringe;
-        fringe.moveTo(172, 225);
-        fringe.cubicTo(170, 130, 300, 125, 298, 225);
-        fringe.cubicTo(280, 170, 220, 160, 172, 225);
-        p.setPen(Qt::NoPen);
-        p.setBrush(strands);
-        p.drawPath(fringe);
+        hairCap(p, QPointF(172, 225), QPointF(298, 225), strands);
         microphone(p, QPointF(290, 300), face.skin);
         break;
     }
@@ -319,13 +325,7 @@ QImage singer(int which)
                         true};
         torso(p, QPointF(240, 305), 125, QColor(60, 90, 140), light);
         head(p, face, light);
-        QPainterPath hair;
-        hair.moveTo(180, 205);
-        hair.cubicTo(170, 120, 310, 115, 300, 205);
-        hair.cubicTo(290, 160, 200, 150, 180, 205);
-        p.setPen(Qt::NoPen);
-        p.setBrush(face.hair);
-        p.drawPath(hair);
+        hairCap(p, QPointF(180, 205), QPointF(300, 205), face.hair);
         guitar(p, QPointF(215, 500));
         break;
     }
