@@ -237,6 +237,10 @@ private:
             place(piece, p.top, p.bottom, 1);
             return;
         }
+        // Text that moves up past a waiting picture moves whole: a paragraph is never parted
+        // by a picture.
+        if (m_waiting && !fits(piece, height(piece)))
+            newPage();
         int done = 0; // lines already placed
         while (done < n) {
             const qreal from = done == 0 ? p.top : p.lineTops[done];
