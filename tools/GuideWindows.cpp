@@ -145,6 +145,15 @@ QWidget *previewPage(Stage &stage, QWidget *editor, CardPrintWindow *window)
     return preview;
 }
 
+// Windows that name the data folder show the one of an installed copy rather than the build's
+// temporary folder; returns the folder to put back once the window has read it.
+QString asInstalled()
+{
+    const QString samples = ProgramFolder::path();
+    ProgramFolder::setOverride(QStringLiteral("/home/utente/.local/share/Cantorium"));
+    return samples;
+}
+
 void type(QWidget *window, const char *field, const QString &text)
 {
     if (auto *edit = window->findChild<QLineEdit *>(QLatin1String(field)))
@@ -212,17 +221,17 @@ const std::vector<Entry> &table()
         {"avvio", [](Stage &s) { return work(s.windows->avvio()); }},
         {"guida",
          [](Stage &s) {
+             // The launcher's topic, as its help command shows it.
              auto *w = new FrmGuida(s.windows->avvio());
-             w->lblTitolo->setText(QStringLiteral("Uno sguardo a Cantorium."));
-             w->txtGuida->setPlainText(FrmGuida::joinParagraphs(launcherHelpParagraphs()));
+             const QString samples = asInstalled();
+             w->setTopic(QStringLiteral("Uno sguardo a Cantorium."),
+                         FrmGuida::joinParagraphs(launcherHelpParagraphs() << FrmGuida::dataFolderParagraph()));
+             ProgramFolder::setOverride(samples);
              return perUse(s, w);
          }},
         {"informazioni",
          [](Stage &s) {
-             // The window names the data folder; the picture shows the one of an installed copy
-             // rather than the build's temporary folder.
-             const QString samples = ProgramFolder::path();
-             ProgramFolder::setOverride(QStringLiteral("/home/utente/.local/share/Cantorium"));
+             const QString samples = asInstalled();
              auto *w = new FrmInfo(s.windows->avvio());
              ProgramFolder::setOverride(samples);
              return perUse(s, w);
