@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace GuidePhotos
@@ -269,6 +270,33 @@ void vignette(QPainter &p)
     p.fillRect(0, 0, kWidth, kHeight, dark);
 }
 
+// The stage behind the singer, out of focus: a box blur, twice across and twice down.
+void defocus(QImage &image, int radius)
+{
+    const int w = image.width(), h = image.height();
+    QList<QRgb> line;
+    auto pass = [&](int count, int length, auto pixel) {
+        for (int i = 0; i < count; ++i) {
+            line.resize(length);
+            for (int k = 0; k < length; ++k)
+                line[k] = *pixel(i, k);
+            for (int k = 0; k < length; ++k) {
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int d = std::max(0, k - radius); d <= std::min(length - 1, k + radius); ++d, ++n) {
+                    r += qRed(line[d]);
+                    g += qGreen(line[d]);
+                    b += qBlue(line[d]);
+                }
+                *pixel(i, k) = qRgb(r / n, g / n, b / n);
+            }
+        }
+    };
+    for (int twice = 0; twice < 2; ++twice) {
+        pass(h, w, [&](int y, int x) { return reinterpret_cast<QRgb *>(image.scanLine(y)) + x; });
+        pass(w, h, [&](int x, int y) { return reinterpret_cast<QRgb *>(image.scanLine(y)) + x; });
+    }
+}
+
 // The fine noise of a camera's sensor.
 void grain(QImage &image, QRandomGenerator &random)
 {
@@ -286,16 +314,42 @@ void grain(QImage &image, QRandomGenerator &random)
 
 QImage singer(int which)
 {
+    const int kind = which % 3;
+    const QColor light = kind == 0 ? QColor(230, 80, 200) : kind == 1 ? QColor(255, 170, 60) : QColor(70, 150, 255);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     QRandomGenerator random(quint32(17 + which));
+    {
+        QPainter back(&image);
+        back.setRenderHint(QPainter::Antialiasing);
+        switch (kind) {
+        case 0:
+            backdrop(back, QColor(20, 6, 34), QColor(70, 20, 60));
+            beams(back, light, {60, 230, 420}, random);
+            break;
+        case 1:
+            backdrop(back, QColor(28, 16, 8), QColor(80, 45, 20));
+            beams(back, light, {120, 380}, random);
+            break;
+        default:
+            backdrop(back, QColor(4, 10, 30), QColor(15, 40, 80));
+            beams(back, light, {40, 170, 310, 450}, random);
+            beams(back, QColor(255, 255, 255), {240}, random);
+            break;
+        }
+    }
+    defocus(image, 5);
+
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    switch (which % 3) {
-    case 0: { // a singer in violet and rose light, with a microphone
-        const QColor light(230, 80, 200);
-        backdrop(p, QColor(20, 6, 34), QColor(70, 20, 60));
+    // Lights far behind, as a lens wide open draws them: soft discs.
+    if (kind == 0)
         bokeh(p, {QColor(255, 120, 200), QColor(160, 110, 255), QColor(255, 200, 120)}, random);
-        beams(p, light, {60, 230, 420}, random);
+    else if (kind == 1)
+        bokeh(p, {QColor(255, 190, 90), QColor(255, 140, 60)}, random);
+    else
+        bokeh(p, {QColor(80, 160, 255), QColor(255, 255, 255)}, random);
+    switch (kind) {
+    case 0: { // a singer in violet and rose light, with a microphone
         const Face face{QPointF(235, 235), 62, 80, QColor(232, 184, 156), QColor(70, 35, 25), QColor(170, 50, 70),
                         false};
         // Long hair behind the head and over the shoulders.
@@ -317,10 +371,6 @@ QImage singer(int which)
         break;
     }
     case 1: { // a songwriter with a guitar, in warm amber light
-        const QColor light(255, 170, 60);
-        backdrop(p, QColor(28, 16, 8), QColor(80, 45, 20));
-        bokeh(p, {QColor(255, 190, 90), QColor(255, 140, 60)}, random);
-        beams(p, light, {120, 380}, random);
         const Face face{QPointF(240, 215), 58, 76, QColor(201, 154, 115), QColor(45, 30, 22), QColor(150, 70, 60),
                         true};
         torso(p, QPointF(240, 305), 125, QColor(60, 90, 140), light);
@@ -330,11 +380,6 @@ QImage singer(int which)
         break;
     }
     default: { // a band in blue light, seen from the audience
-        const QColor light(70, 150, 255);
-        backdrop(p, QColor(4, 10, 30), QColor(15, 40, 80));
-        bokeh(p, {QColor(80, 160, 255), QColor(255, 255, 255)}, random);
-        beams(p, light, {40, 170, 310, 450}, random);
-        beams(p, QColor(255, 255, 255), {240}, random);
         p.setPen(QPen(alpha(light.lighter(150), 200), 3));
         p.setBrush(QColor(10, 14, 26));
         for (const QPointF &at : {QPointF(110, 300), QPointF(240, 270), QPointF(370, 305)}) {
