@@ -80,7 +80,8 @@ QList<Piece> rowPieces(const QTextDocument &doc, QTextTable *table)
         p.kind = Piece::Row;
         p.top = row == 0 ? frame.top() : (bottoms[row - 1] + tops[row]) / 2;
         p.bottom = row + 1 == table->rows() ? frame.bottom() : (bottoms[row] + tops[row + 1]) / 2;
-        p.keepWithNext = row == 0 && table->rows() > 1;
+        // The titles never end a page, nor does the last row open one alone.
+        p.keepWithNext = (row == 0 || row + 2 == table->rows()) && table->rows() > 1;
         rows << p;
     }
     return rows;

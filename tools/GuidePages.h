@@ -22,7 +22,7 @@ struct Piece {
     qreal gapBefore = 0;       // space above it unless it opens a page
     QList<qreal> lineTops, lineBottoms; // Text: where it may be cut
     QString name;              // Picture: the image; Heading: its text
-    bool keepWithNext = false; // a table's first row (its titles) stays with the second
+    bool keepWithNext = false; // Row: stays on the page of the row after it
 };
 
 // A range [from, to) of the endless page drawn at height y of a printed page, at `scale`.
