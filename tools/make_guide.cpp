@@ -1,5 +1,5 @@
 // Renders the user guide, written in Markdown, to the A4 PDF shipped beside the program:
-//   make_guide <Guida.md> <Guida.pdf>
+//   make_guide <Guida.md> <Guida.pdf> [--layout]
 // A picture written as ![caption](finestra:<name>) is the program's own window <name> (see
 // GuideWindows), opened offscreen on sample data and grabbed now, so the pictures never fall
 // behind the program. Every window of the table must be shown somewhere in the guide.
@@ -30,7 +30,6 @@
 #include <QTextTable>
 #include <QUrl>
 #include <QWidget>
-
 
 #include <cstdio>
 

@@ -267,6 +267,9 @@ private slots:
         write(QStringLiteral("ok.md"), "# Titolo\n\nTesto.\n"); // a usable source, yet no output named
         QVERIFY(run({}) > 0);
         QVERIFY(run({m_dir->filePath(QStringLiteral("ok.md"))}) > 0);
+        QVERIFY(run({m_dir->filePath(QStringLiteral("ok.md")), m_dir->filePath(QStringLiteral("out.pdf")),
+                     QStringLiteral("--impagina")}) > 0);
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("out.pdf"))));
     }
 };
 
