@@ -21,6 +21,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -75,6 +76,10 @@ bool addPictures(QTextDocument &doc, qreal textWidth, qreal deviceScale)
     if (!samples.isValid())
         return false;
     ProgramFolder::setOverride(samples.path());
+    // The posed windows save their geometry as they hide: into the samples, never into the
+    // settings of the user who builds the guide, whose program would then open at the posed size.
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, samples.path());
     GuideWindows::QuietDesktop quiet;
     installDesktop(&quiet);
 

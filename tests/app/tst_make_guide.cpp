@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QSet>
@@ -21,11 +22,16 @@ private:
     QString m_output; // what the last run printed
     std::unique_ptr<QTemporaryDir> m_dir; // a fresh one for each test, so none sees another's files
 
-    int run(const QStringList &args)
+    int run(const QStringList &args, const QString &home = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!home.isEmpty()) {
+            env.insert(QStringLiteral("HOME"), home);
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+            env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        }
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(m_tool, args);
@@ -260,6 +266,23 @@ private slots:
                 names.insert(s.name);
             }
         }
+    }
+
+    // Posing the windows changes nothing of the user who builds the guide: no settings (the
+    // editors' saved size), no data.
+    void buildingLeavesTheUserAlone()
+    {
+        const QString home = m_dir->filePath(QStringLiteral("casa"));
+        QVERIFY(QDir().mkpath(home));
+        QCOMPARE(run({QStringLiteral(CANTORIUM_TESTS_DIR "/../resources/guide/Guida.md"),
+                      m_dir->filePath(QStringLiteral("Guida.pdf"))},
+                     home),
+                 0);
+        QDirIterator it(home, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList written;
+        while (it.hasNext())
+            written << it.next();
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char(' '))));
     }
 
     void wrongArgumentsAreRefused()
