@@ -34,6 +34,8 @@
 #include "singers/FrmAnagrafica.h"
 #include "singers/FrmSlideshow_Anagrafica.h"
 #include "singers/FrmZoom.h"
+#include "songbook/FrmCanzoniere.h"
+#include "table/FrmElenco.h"
 #include "records/SingerPhoto.h"
 #include "import/FrmImportaBrani.h"
 #include "stats/FrmStatistiche.h"
@@ -253,6 +255,23 @@ const std::vector<Entry> &table()
              w->filterFields.value(1)->setText(QStringLiteral("Lunari"));
              w->btnCercaClick();
              return w;
+         }},
+        {"elenco_canzoni",
+         [](Stage &s) -> QWidget * {
+             FrmCollection *editor = songEditor(s);
+             editor->showTable();
+             FrmElenco *w = editor->table();
+             w->resize(1016, 380);
+             QElapsedTimer waited;
+             waited.start();
+             while (!w->isReady() && waited.elapsed() < 60000)
+                 QApplication::processEvents(QEventLoop::AllEvents, 50);
+             return w;
+         }},
+        {"canzoniere",
+         [](Stage &s) {
+             FrmCollection *editor = songEditor(s);
+             return perUse(s, new FrmCanzoniere(editor, s.collectionPath, editor->collectionName()));
          }},
         {"segnalati", [](Stage &s) { return perUse(s, new FrmSegnalati(songEditor(s), s.collectionPath, [](qint64) {})); }},
         {"trova_anagrafica",
