@@ -1,6 +1,7 @@
 #include "report/ReportTemplates.h"
 
 #include "report/ListReport.h"
+#include "records/SingerCard.h"
 #include "records/SongCard.h"
 
 // Each template is its design table: one row per object, in drawing order, positions and sizes
@@ -165,37 +166,38 @@ const struct {
 struct Cell {
     double top, left, width;
     const char *caption;
-    const char *value;
+    SingerCard::Field field; // the value object is named after the field's editor control
     bool centred;
-    bool raised; // caption at T + 2.27 and value at T + 22.68
+    bool raised;                     // caption at T + 2.27 and value at T + 22.68
+    const char *spelled = nullptr;   // the value object's own spelling, where the design has one
 };
 
 const Cell kSingerCells[] = {
-    {578.27, 3.78, 219.21, "LUOGO DI NASCITA", "txtLuogoNasc", false, false},
-    {578.27, 230.55, 120.94, "DATA DI NASCITA", "txtDataNasc", true, false},
-    {578.27, 359.06, 60.47, "SESSO", "txtSesso", true, false},
-    {578.27, 427.09, 287.24, "NOME ANAGRAFICO", "txtIndirizzo", false, false},
-    {631.18, 3.78, 181.42, "CONIUGE", "txtEmail", false, false},
-    {631.18, 192.76, 158.74, "ESORDIO", "txtCodFisc", false, false},
-    {631.18, 359.06, 147.40, "SOCIAL MEDIA", "txtPartitaIva", false, false},
-    {631.18, 514.02, 200.32, "BAND DI APPARTENENZA", "txtIban", false, false},
-    {684.09, 3.78, 347.72, "TITOLO DI STUDIO", "txtStudio", false, false},
-    {684.09, 359.06, 355.28, "LINGUE CONOSCIUTE", "txtlingue", false, false},
-    {737.01, 3.78, 347.72, "CANZONE CAPOLAVORO", "txtEstremi", false, true},
-    {737.01, 359.06, 170.08, "FIGLI", "txtTel", false, false},
-    {737.01, 536.69, 177.64, "DATA DECESSO", "txtCellulare", false, false},
-    {789.92, 3.78, 170.08, "ALTEZZA", "txtAltezza", false, false},
-    {789.92, 181.42, 170.08, "PESO", "txtPeso", false, false},
-    {789.92, 359.06, 170.08, "OCCHI", "txtOcchi", false, false},
-    {789.92, 536.69, 177.64, "CAPELLI", "txtCapelli", false, false},
-    {842.84, 3.78, 170.08, "IMPEGNI SOCIALI", "txtVita", false, false},
-    {842.84, 181.42, 170.08, "ALTRE ATTIVITA'", "txtFianchi", false, false},
-    {842.84, 359.06, 170.08, "RESIDENZA ATTUALE", "txtTaglia", false, false},
-    {842.84, 536.69, 177.64, "GIUDIZIO", "txtScarpe", false, false},
-    {895.75, 3.78, 525.35, "GENERI MUSICALI", "txtEsperienze", false, false},
-    {895.75, 536.69, 177.64, "CITTADINANZA", "txtCittadinanza", false, false},
-    {948.66, 3.78, 710.55, "PREMI E RICONOSCIMENTI", "txtDisponibilita", false, false},
-    {1001.58, 3.78, 710.55, "NOTE", "txtNote", false, true},
+    {578.27, 3.78, 219.21, "LUOGO DI NASCITA", SingerCard::LuogoNasc, false, false},
+    {578.27, 230.55, 120.94, "DATA DI NASCITA", SingerCard::DataNasc, true, false},
+    {578.27, 359.06, 60.47, "SESSO", SingerCard::Sesso, true, false},
+    {578.27, 427.09, 287.24, "NOME ANAGRAFICO", SingerCard::Indirizzo, false, false},
+    {631.18, 3.78, 181.42, "CONIUGE", SingerCard::Email, false, false},
+    {631.18, 192.76, 158.74, "ESORDIO", SingerCard::CodFisc, false, false},
+    {631.18, 359.06, 147.40, "SOCIAL MEDIA", SingerCard::PartitaIva, false, false},
+    {631.18, 514.02, 200.32, "BAND DI APPARTENENZA", SingerCard::Iban, false, false},
+    {684.09, 3.78, 347.72, "TITOLO DI STUDIO", SingerCard::Studio, false, false},
+    {684.09, 359.06, 355.28, "LINGUE CONOSCIUTE", SingerCard::Lingue, false, false, "txtlingue"},
+    {737.01, 3.78, 347.72, "CANZONE CAPOLAVORO", SingerCard::Estremi, false, true},
+    {737.01, 359.06, 170.08, "FIGLI", SingerCard::Tel, false, false},
+    {737.01, 536.69, 177.64, "DATA DECESSO", SingerCard::Cellulare, false, false},
+    {789.92, 3.78, 170.08, "ALTEZZA", SingerCard::Altezza, false, false},
+    {789.92, 181.42, 170.08, "PESO", SingerCard::Peso, false, false},
+    {789.92, 359.06, 170.08, "OCCHI", SingerCard::Occhi, false, false},
+    {789.92, 536.69, 177.64, "CAPELLI", SingerCard::Capelli, false, false},
+    {842.84, 3.78, 170.08, "IMPEGNI SOCIALI", SingerCard::Vita, false, false},
+    {842.84, 181.42, 170.08, "ALTRE ATTIVITA'", SingerCard::Fianchi, false, false},
+    {842.84, 359.06, 170.08, "RESIDENZA ATTUALE", SingerCard::Taglia, false, false},
+    {842.84, 536.69, 177.64, "GIUDIZIO", SingerCard::Scarpe, false, false},
+    {895.75, 3.78, 525.35, "GENERI MUSICALI", SingerCard::Esperienze, false, false},
+    {895.75, 536.69, 177.64, "CITTADINANZA", SingerCard::Cittadinanza, false, false},
+    {948.66, 3.78, 710.55, "PREMI E RICONOSCIMENTI", SingerCard::Disponibilita, false, false},
+    {1001.58, 3.78, 710.55, "NOTE", SingerCard::Note, false, true},
 };
 
 // "Riepilogo dati": bands and their objects; band rows carry only their height.
@@ -243,7 +245,8 @@ ReportTemplate singerCardTemplate()
     ReportObject title = fromRow({S, "shpTitolo", 3.78, 3.78, 710.55, 30.24, Look::None, nullptr});
     title.fill = kRoyalBlue;
     t.objects.append(title);
-    ReportObject name = fromRow({T, "txtNome", 7.56, 8.31, 702.99, 22.68, Look::None, "Nome"});
+    ReportObject name =
+        fromRow({T, SingerCard::fields()[SingerCard::Nome].control, 7.56, 8.31, 702.99, 22.68, Look::None, "Nome"});
     name.points = 12;
     name.colour = Qt::white;
     name.hAlign = Qt::AlignHCenter;
@@ -255,7 +258,8 @@ ReportTemplate singerCardTemplate()
         fromRow({ObjectKind::Picture, "imgLogo", 3.78, 41.57, 710.55, 529.13, Look::None, nullptr}));
 
     for (const Cell &c : kSingerCells) {
-        const QString suffix = QString::fromLatin1(c.value).mid(3);
+        const char *valueName = c.spelled ? c.spelled : SingerCard::fields()[c.field].control;
+        const QString suffix = QString::fromLatin1(valueName).mid(3);
         ReportObject bar;
         bar.kind = ObjectKind::Shape;
         bar.name = QStringLiteral("shp") + suffix;
@@ -274,7 +278,7 @@ ReportTemplate singerCardTemplate()
         box.rect = QRectF(c.left, c.top + 18.90, c.width, 22.68);
         t.objects.append(box);
 
-        ReportObject value = fromRow({T, c.value, c.left + 3.78, c.top + (c.raised ? 22.68 : 24.19),
+        ReportObject value = fromRow({T, valueName, c.left + 3.78, c.top + (c.raised ? 22.68 : 24.19),
                                       c.width - 7.56, 15.12, Look::Arial8, ""});
         if (c.centred)
             value.hAlign = Qt::AlignHCenter;

@@ -1,3 +1,4 @@
+#include "records/SingerCard.h"
 #include "report/ListReport.h"
 #include "report/ReportLayout.h"
 #include "report/ReportTemplates.h"
@@ -53,6 +54,7 @@ class TestReportEngine : public QObject
 private slots:
     void findObject_data();
     void findObject();
+    void singerCardPrintsEveryEditorField();
     void firstMatchWins();
     void templateTables_data();
     void templateTables();
@@ -384,4 +386,22 @@ void TestReportEngine::photoForPage()
 }
 
 QTEST_MAIN(TestReportEngine)
+// The printed singer card has a value cell for each field the editor shows, found by the
+// field's control, and its caption bar and box named after the same cell.
+void TestReportEngine::singerCardPrintsEveryEditorField()
+{
+    const ReportTemplate t = report::singerCardTemplate();
+    int shown = 0;
+    for (const FieldInfo &f : SingerCard::fields()) {
+        if (f.place.order == 0)
+            continue;
+        ++shown;
+        const QString control = QString::fromLatin1(f.control);
+        QVERIFY2(t.findObject(control), qPrintable(control));
+        if (f.field != SingerCard::Nome)
+            QVERIFY2(t.findObject(QStringLiteral("box") + control.mid(3)), qPrintable(control));
+    }
+    QCOMPARE(shown, 26);
+}
+
 #include "tst_reportengine.moc"
