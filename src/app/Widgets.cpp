@@ -277,6 +277,28 @@ QPushButton *pushButton(QWidget *parent, const QString &name, const QString &tex
     return b;
 }
 
+QPushButton *commandButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    return pushButton(parent, name, text, geometry, Look::uiFont(9));
+}
+
+QLabel *plainLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry,
+                   const QFont &font, const QColor &colour)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setTextFormat(Qt::PlainText);
+    if (font.resolveMask() != 0)
+        label->setFont(font);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
 QLabel *caption(QWidget *parent, const QString &name, const QString &text, const QPoint &at,
                 const QString &family, qreal points, bool bold)
 {

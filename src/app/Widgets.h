@@ -67,6 +67,13 @@ QLabel *wordsOn(QWidget *picture, const QString &text, const QFont &font, const 
 // window's own.
 QPushButton *pushButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry,
                         const QFont &font = QFont(), Qt::CursorShape cursor = Qt::PointingHandCursor);
+// A command button of a dialog: pushButton in the windows' family at 9 points.
+QPushButton *commandButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry);
+
+// A plain-text label (card text never turns into markup), named and placed; a `font` (from
+// Look) and a valid `colour` are set, none keeps the window's own.
+QLabel *plainLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry,
+                   const QFont &font = QFont(), const QColor &colour = QColor());
 
 // A label at a place with a font of `points` (Look::font); `name` may be empty for unnamed
 // captions.

@@ -45,11 +45,6 @@ const QString FrmAllegaCartella::kNameTooLong =
 namespace
 {
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    return pushButton(parent, name, text, geometry, Look::uiFont(9));
-}
-
 // Copies `source` over `target` through a temporary file in the target's folder that replaces
 // the target only once it is complete: a failed copy leaves the file other cards refer to as it
 // was. A link at the target is replaced itself, never written through. Returns the platform's
@@ -133,10 +128,10 @@ FrmAllegaCartella::FrmAllegaCartella(QWidget *owner)
             new ClickPicture(p, QStringLiteral("imgCancella") + number,
                              QStringLiteral(":/attachments/gomma.svg"), QRect(370, 108 + dy, 22, 22));
         nameAfter(imgCancella[n], QStringLiteral("Togli il %1° file allegato").arg(n + 1));
-        btnSfoglia[n] = button(p, QStringLiteral("btnSfoglia") + number, QStringLiteral("Sfoglia..."),
-                               QRect(400, 104 + dy, 86, 28));
-        btnApri[n] = button(p, QStringLiteral("btnApri") + number, QStringLiteral("Apri"),
-                            QRect(494, 104 + dy, 86, 28));
+        btnSfoglia[n] = commandButton(p, QStringLiteral("btnSfoglia") + number, QStringLiteral("Sfoglia..."),
+                                      QRect(400, 104 + dy, 86, 28));
+        btnApri[n] = commandButton(p, QStringLiteral("btnApri") + number, QStringLiteral("Apri"),
+                                   QRect(494, 104 + dy, 86, 28));
         btnApri[n]->setEnabled(false);
 
         lblCampo[2 * n + 1] =
@@ -162,9 +157,10 @@ FrmAllegaCartella::FrmAllegaCartella(QWidget *owner)
         tabOrder << txtFile[n] << btnSfoglia[n] << btnApri[n] << txtDesc[n];
     }
 
-    btnAnnulla = button(p, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), QRect(312, 456, 126, 32));
-    btnApplica =
-        button(p, QStringLiteral("btnApplica"), QStringLiteral("Applica e chiudi"), QRect(447, 456, 154, 32));
+    btnAnnulla =
+        commandButton(p, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), QRect(312, 456, 126, 32));
+    btnApplica = commandButton(p, QStringLiteral("btnApplica"), QStringLiteral("Applica e chiudi"),
+                               QRect(447, 456, 154, 32));
     connect(btnApplica, &QPushButton::clicked, this, [this] { guarded([this] { btnApplicaClick(); }); });
     connect(btnAnnulla, &QPushButton::clicked, this, [this] { btnAnnullaClick(); });
     tabOrder << btnApplica << btnAnnulla;

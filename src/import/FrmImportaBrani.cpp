@@ -46,19 +46,6 @@ QString number(qint64 n)
     return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
 }
 
-QPushButton *button(QWidget *p, const char *name, const QString &text, const QRect &place)
-{
-    return pushButton(p, QLatin1String(name), text, place);
-}
-
-QLabel *label(QWidget *p, const char *name, const QString &text, const QRect &place)
-{
-    auto *l = new QLabel(text, p);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(place);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 } // namespace
 
 QString FrmImportaBrani::addedText(qint64 count)
@@ -89,20 +76,23 @@ FrmImportaBrani::FrmImportaBrani(QWidget *owner, const QString &collectionPath)
                                 QRect(1248, 13, 50, 55));
 
     const QFont bold = Look::uiFont(Look::kDefaultPoints, true);
-    QLabel *lblCartella = label(p, "lblCartella", QStringLiteral("Cartella:"), QRect(8, 84, 70, 24));
+    QLabel *lblCartella =
+        plainLabel(p, QStringLiteral("lblCartella"), QStringLiteral("Cartella:"), QRect(8, 84, 70, 24));
     lblCartella->setFont(bold);
     txtCartella = new QLineEdit(p);
     txtCartella->setObjectName(QStringLiteral("txtCartella"));
     nameAfter(txtCartella, lblCartella->text(), lblCartella);
     txtCartella->setGeometry(80, 84, 804, 24);
     Fields::backgroundHighlight(txtCartella);
-    cmdSfoglia = button(p, "cmdSfoglia", QStringLiteral("Sfoglia..."), QRect(890, 83, 90, 26));
+    cmdSfoglia =
+        pushButton(p, QStringLiteral("cmdSfoglia"), QStringLiteral("Sfoglia..."), QRect(890, 83, 90, 26));
     chkSottocartelle = new QCheckBox(QStringLiteral("Includi le sottocartelle"), p);
     chkSottocartelle->setObjectName(QStringLiteral("chkSottocartelle"));
     chkSottocartelle->setChecked(true);
     chkSottocartelle->setGeometry(990, 84, 190, 24);
     chkSottocartelle->setCursor(Qt::PointingHandCursor);
-    cmdLeggi = button(p, "cmdLeggi", QStringLiteral("Leggi i file"), QRect(1190, 83, 122, 26));
+    cmdLeggi =
+        pushButton(p, QStringLiteral("cmdLeggi"), QStringLiteral("Leggi i file"), QRect(1190, 83, 122, 26));
 
     prbLettura = new QProgressBar(p);
     prbLettura->setObjectName(QStringLiteral("prbLettura"));
@@ -110,7 +100,7 @@ FrmImportaBrani::FrmImportaBrani(QWidget *owner, const QString &collectionPath)
     prbLettura->setRange(0, 1);
     prbLettura->setValue(0);
     prbLettura->setTextVisible(false);
-    lblProgresso = label(p, "lblProgresso", QString(), QRect(618, 116, 694, 24));
+    lblProgresso = plainLabel(p, QStringLiteral("lblProgresso"), QString(), QRect(618, 116, 694, 24));
     lblProgresso->setFont(bold);
 
     grdBrani = new QTableView(p);
@@ -169,20 +159,25 @@ FrmImportaBrani::FrmImportaBrani(QWidget *owner, const QString &collectionPath)
     grdFissi->viewport()->installEventFilter(this);
     placeFrozen();
 
-    lblScartati = label(p, "lblScartati", QStringLiteral("File non letti:"), QRect(8, 482, 600, 20));
+    lblScartati = plainLabel(p, QStringLiteral("lblScartati"), QStringLiteral("File non letti:"),
+                             QRect(8, 482, 600, 20));
     lblScartati->setFont(bold);
     lstScartati = new QListWidget(p);
     nameAfter(lstScartati, lblScartati->text(), lblScartati);
     lstScartati->setObjectName(QStringLiteral("lstScartati"));
     lstScartati->setGeometry(8, 502, 1304, 102);
 
-    lblConteggio = label(p, "lblConteggio", QString(), QRect(8, 610, 360, 28));
+    lblConteggio = plainLabel(p, QStringLiteral("lblConteggio"), QString(), QRect(8, 610, 360, 28));
     lblConteggio->setFont(bold);
-    cmdTutti = button(p, "cmdTutti", QStringLiteral("Spunta tutti"), QRect(376, 610, 120, 28));
-    cmdNessuno = button(p, "cmdNessuno", QStringLiteral("Togli tutte le spunte"), QRect(502, 610, 170, 28));
-    cmdImporta = button(p, "cmdImporta", QStringLiteral("Importa"), QRect(1108, 610, 100, 28));
+    cmdTutti =
+        pushButton(p, QStringLiteral("cmdTutti"), QStringLiteral("Spunta tutti"), QRect(376, 610, 120, 28));
+    cmdNessuno = pushButton(p, QStringLiteral("cmdNessuno"), QStringLiteral("Togli tutte le spunte"),
+                            QRect(502, 610, 170, 28));
+    cmdImporta =
+        pushButton(p, QStringLiteral("cmdImporta"), QStringLiteral("Importa"), QRect(1108, 610, 100, 28));
     cmdImporta->setFont(bold);
-    cmdAnnulla = button(p, "cmdAnnulla", QStringLiteral("Annulla"), QRect(1212, 610, 100, 28));
+    cmdAnnulla =
+        pushButton(p, QStringLiteral("cmdAnnulla"), QStringLiteral("Annulla"), QRect(1212, 610, 100, 28));
 
     shpInfo = shape(p, QStringLiteral("shpInfo"), QRect(8, 644, 1304, 30), Look::kSlateBlue, QColor());
     panInfo = new QLabel(kReady, p);

@@ -78,20 +78,6 @@ QString percent(qint64 part, qint64 whole)
            QStringLiteral(" %");
 }
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &place, qreal points,
-              bool bold = false)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(place);
-    l->setFont(Look::uiFont(points, bold));
-    l->setTextFormat(Qt::PlainText);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Look::kInk);
-    l->setPalette(p);
-    return l;
-}
-
 // Chart and legend labels are rich text to Qt Charts: a card's "Band <3>" must show as written.
 QString plain(const QString &text)
 {
@@ -110,11 +96,6 @@ QColor chartColour(int row)
     return QColor::fromHsv(hue, extra % 2 ? 120 : 200, extra % 3 == 2 ? 150 : 210);
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &place)
-{
-    return pushButton(parent, QLatin1String(name), text, place, Look::uiFont(9));
-}
-
 } // namespace
 
 FrmStatistiche::FrmStatistiche(QWidget *owner, const StatsSource &source, Stats::Summary summary)
@@ -124,7 +105,8 @@ FrmStatistiche::FrmStatistiche(QWidget *owner, const StatsSource &source, Stats:
     , m_summary(std::move(summary))
 {
     QWidget *p = panel();
-    QLabel *lblGrafico = label(p, "lblGrafico", QStringLiteral("Grafico:"), QRect(16, 18, 70, 24), 10, true);
+    QLabel *lblGrafico = plainLabel(p, QStringLiteral("lblGrafico"), QStringLiteral("Grafico:"),
+                                    QRect(16, 18, 70, 24), Look::uiFont(10, true), Look::kInk);
     cboGrafico = new QComboBox(p);
     cboGrafico->setObjectName(QStringLiteral("cboGrafico"));
     nameAfter(cboGrafico, lblGrafico->text(), lblGrafico);
@@ -148,8 +130,10 @@ FrmStatistiche::FrmStatistiche(QWidget *owner, const StatsSource &source, Stats:
     }
     optBarre->setChecked(true);
 
-    btnSalva = button(p, "btnSalva", QStringLiteral("Salva grafico..."), QRect(1020, 16, 138, 28));
-    btnStampa = button(p, "btnStampa", QStringLiteral("Stampa grafico..."), QRect(1166, 16, 138, 28));
+    btnSalva = commandButton(p, QStringLiteral("btnSalva"), QStringLiteral("Salva grafico..."),
+                             QRect(1020, 16, 138, 28));
+    btnStampa = commandButton(p, QStringLiteral("btnStampa"), QStringLiteral("Stampa grafico..."),
+                              QRect(1166, 16, 138, 28));
 
     chtGrafico = new QChartView(p);
     nameAfter(chtGrafico, QStringLiteral("Grafico"));
@@ -180,26 +164,30 @@ FrmStatistiche::FrmStatistiche(QWidget *owner, const StatsSource &source, Stats:
     grdConteggi->setWordWrap(false);
 
     const bool songs = source.kind == StatsSource::Kind::Songs;
-    lblTotale = label(p, "lblTotale",
-                      (songs ? QStringLiteral("Canzoni nella collection: %1")
-                             : QStringLiteral("Cantanti nell'archivio: %1"))
-                          .arg(m_summary.cards),
-                      QRect(610, 20, 400, 20), 9, true);
-    lblNota = label(p, "lblNota", QString(), QRect(700, 440, 604, 20), 9);
+    lblTotale = plainLabel(p, QStringLiteral("lblTotale"),
+                           (songs ? QStringLiteral("Canzoni nella collection: %1")
+                                  : QStringLiteral("Cantanti nell'archivio: %1"))
+                               .arg(m_summary.cards),
+                           QRect(610, 20, 400, 20), Look::uiFont(9, true), Look::kInk);
+    lblNota = plainLabel(p, QStringLiteral("lblNota"), QString(), QRect(700, 440, 604, 20), Look::uiFont(9),
+                         Look::kInk);
     lblNota->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblSchede = label(p, "lblSchede",
-                      QStringLiteral("Fare clic su una barra, su uno spicchio o su una riga della tabella "
-                                     "per elencarne le schede."),
-                      QRect(16, 440, 680, 20), 9);
+    lblSchede =
+        plainLabel(p, QStringLiteral("lblSchede"),
+                   QStringLiteral("Fare clic su una barra, su uno spicchio o su una riga della tabella "
+                                  "per elencarne le schede."),
+                   QRect(16, 440, 680, 20), Look::uiFont(9), Look::kInk);
     lstRecords = new ResultList(p);
     nameAfter(lstRecords, QStringLiteral("Schede del gruppo"));
     lstRecords->setObjectName(QStringLiteral("lstRecords"));
     lstRecords->setGeometry(16, 462, 1288, 212);
     // A little smaller than in the search windows, so that a card's line shows up to its year.
     lstRecords->setFont(Look::font(Look::kMonoFamily, 10));
-    btnGuida = button(p, "btnGuida", QStringLiteral("Guida"), QRect(16, 682, 108, 28));
-    btnApri = button(p, "btnApri", QStringLiteral("Apri scheda"), QRect(1072, 682, 116, 28));
-    btnChiudi = button(p, "btnChiudi", QStringLiteral("Chiudi"), QRect(1196, 682, 108, 28));
+    btnGuida = commandButton(p, QStringLiteral("btnGuida"), QStringLiteral("Guida"), QRect(16, 682, 108, 28));
+    btnApri =
+        commandButton(p, QStringLiteral("btnApri"), QStringLiteral("Apri scheda"), QRect(1072, 682, 116, 28));
+    btnChiudi =
+        commandButton(p, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(1196, 682, 108, 28));
     btnApri->setEnabled(false);
 
     const bool any = m_summary.cards > 0;
