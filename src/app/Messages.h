@@ -130,6 +130,9 @@ inline const QString kCopyNotSaved =
 
 namespace Backup
 {
+// The titles of the progress windows.
+inline const QString kBackupTitle = QStringLiteral(" Copia di sicurezza");
+inline const QString kRestoreTitle = QStringLiteral(" Ripristina una copia di sicurezza");
 // The numbers: file, size, collections, song cards, singer cards, photos, attachments.
 inline const QString kCreated =
     QStringLiteral("La copia di sicurezza è stata creata con successo.\r\n\r\nFile: %1\r\nDimensione: %2\r\n"

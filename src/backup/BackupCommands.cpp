@@ -13,26 +13,11 @@
 namespace BackupCommands
 {
 
-const char *const kBackupTitle = " Copia di sicurezza";
-const char *const kRestoreTitle = " Ripristina una copia di sicurezza";
-
-QString sizeText(qint64 bytes)
-{
-    const QLocale italian(QLocale::Italian, QLocale::Italy);
-    if (bytes < 1000)
-        return QStringLiteral("%1 byte").arg(bytes);
-    if (bytes < 1000 * 1000)
-        return italian.toString(bytes / 1000.0, 'f', 1) + QStringLiteral(" kB");
-    if (bytes < qint64(1000) * 1000 * 1000)
-        return italian.toString(bytes / 1e6, 'f', 1) + QStringLiteral(" MB");
-    return italian.toString(bytes / 1e9, 'f', 2) + QStringLiteral(" GB");
-}
-
 void backupNow(QWidget *owner)
 {
     const QString data = ProgramFolder::path();
     Backups::Info made;
-    FrmAvanzamento window(owner, QString::fromUtf8(kBackupTitle),
+    FrmAvanzamento window(owner, Messages::Backup::kBackupTitle,
                           QStringLiteral("Copia di sicurezza della cartella dei dati in corso..."),
                           [&made, data](const Backups::Task &task) {
                               made = Backups::create(data, QStringLiteral("Copia di sicurezza"), false, {}, task);
@@ -41,7 +26,7 @@ void backupNow(QWidget *owner)
     case FrmAvanzamento::Result::Done:
         desktop().information(
             Messages::Backup::kCreated
-                .arg(QDir::toNativeSeparators(made.path), sizeText(made.size))
+                .arg(QDir::toNativeSeparators(made.path), Backups::sizeText(made.size))
                 .arg(made.collections)
                 .arg(made.songCards)
                 .arg(made.singerCards)
@@ -66,7 +51,7 @@ void restoreWindow(QWidget *owner)
 bool beforeRisk(QWidget *owner, const QString &data, const QString &reason, const QStringList &items)
 {
     Backups::Outcome outcome;
-    FrmAvanzamento window(owner, QString::fromUtf8(kBackupTitle), QStringLiteral("Copia di sicurezza automatica in corso..."),
+    FrmAvanzamento window(owner, Messages::Backup::kBackupTitle, QStringLiteral("Copia di sicurezza automatica in corso..."),
                           [&outcome, data, reason, items](const Backups::Task &task) {
                               outcome = Backups::beforeRisk(data, reason, items, task);
                           });

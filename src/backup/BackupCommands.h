@@ -11,9 +11,6 @@ class QWidget;
 namespace BackupCommands
 {
 
-extern const char *const kBackupTitle;  // " Copia di sicurezza"
-extern const char *const kRestoreTitle; // " Ripristina una copia di sicurezza"
-
 // "Copia di sicurezza": a backup of the whole data folder into its Backup folder.
 void backupNow(QWidget *owner);
 // "Ripristina": the window that lists the backups and restores one.
@@ -24,8 +21,5 @@ void restoreWindow(QWidget *owner);
 // collection Rock"). True when the backup was made; otherwise the user has been told why (or
 // stopped it) and the caller must not go ahead.
 bool beforeRisk(QWidget *owner, const QString &dataFolder, const QString &reason, const QStringList &items);
-
-// Sizes as the user reads them: "830 byte", "12,4 kB", "301,2 MB".
-QString sizeText(qint64 bytes);
 
 } // namespace BackupCommands

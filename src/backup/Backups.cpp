@@ -1036,4 +1036,16 @@ Outcome beforeRisk(const QString &dataFolder, const QString &reason, const QStri
     return outcome;
 }
 
+QString sizeText(qint64 bytes)
+{
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    if (bytes < 1000)
+        return QStringLiteral("%1 byte").arg(bytes);
+    if (bytes < 1000 * 1000)
+        return italian.toString(bytes / 1000.0, 'f', 1) + QStringLiteral(" kB");
+    if (bytes < qint64(1000) * 1000 * 1000)
+        return italian.toString(bytes / 1e6, 'f', 1) + QStringLiteral(" MB");
+    return italian.toString(bytes / 1e9, 'f', 2) + QStringLiteral(" GB");
+}
+
 } // namespace Backups

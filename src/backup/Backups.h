@@ -120,4 +120,7 @@ bool isDataItem(const QString &name, bool isFolder);
 using StepHook = void (*)(const char *step);
 void setStepHook(StepHook hook);
 
+// Sizes as the user reads them: "830 byte", "12,4 kB", "301,2 MB".
+QString sizeText(qint64 bytes);
+
 } // namespace Backups

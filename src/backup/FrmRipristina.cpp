@@ -4,7 +4,6 @@
 #include "app/Desktop.h"
 #include "app/Look.h"
 #include "app/Widgets.h"
-#include "backup/BackupCommands.h"
 #include "backup/FrmAvanzamento.h"
 
 #include <QDir>
@@ -44,7 +43,7 @@ QString coverage(const Backups::Info &info)
 } // namespace
 
 FrmRipristina::FrmRipristina(QWidget *owner, const QString &dataFolder)
-    : FixedDialog(owner, QStringLiteral("frmRipristina"), QString::fromUtf8(BackupCommands::kRestoreTitle),
+    : FixedDialog(owner, QStringLiteral("frmRipristina"), Messages::Backup::kRestoreTitle,
                   QSize(900, 520), Look::kSteelBlue, Qt::white, QSize(880, 500))
     , m_data(dataFolder)
 {
@@ -94,7 +93,7 @@ void FrmRipristina::fillList()
     for (int row = 0; row < m_backups.size(); ++row) {
         const Backups::Info &b = m_backups.at(row);
         QStringList cells{dateText(b.created), b.valid ? b.reason : QStringLiteral("Non utilizzabile: ") + b.problem,
-                          BackupCommands::sizeText(b.size)};
+                          Backups::sizeText(b.size)};
         if (b.valid)
             cells << number(b.collections) << number(b.songCards) << number(b.singerCards) << number(b.photos)
                   << number(b.attachments);
@@ -141,7 +140,7 @@ void FrmRipristina::restoreFrom(const QString &zip)
     // Checked whole before the question: a damaged or foreign file is refused here.
     Backups::Info info;
     {
-        FrmAvanzamento checking(this, QString::fromUtf8(BackupCommands::kRestoreTitle),
+        FrmAvanzamento checking(this, Messages::Backup::kRestoreTitle,
                                 QStringLiteral("Controllo della copia di sicurezza in corso..."),
                                 [&info, zip](const Backups::Task &task) { info = Backups::check(zip, task); });
         const FrmAvanzamento::Result result = checking.run();
@@ -158,7 +157,7 @@ void FrmRipristina::restoreFrom(const QString &zip)
     if (!desktop().confirmIrreversible(question))
         return;
 
-    FrmAvanzamento restoring(this, QString::fromUtf8(BackupCommands::kRestoreTitle),
+    FrmAvanzamento restoring(this, Messages::Backup::kRestoreTitle,
                              QStringLiteral("Ripristino della copia di sicurezza in corso..."),
                              [this, zip](const Backups::Task &task) { Backups::restore(m_data, zip, task); });
     switch (restoring.run()) {
