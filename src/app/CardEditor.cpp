@@ -7,6 +7,7 @@
 #include "app/Widgets.h"
 #include "core/RecordFile.h"
 #include "core/Text.h"
+#include "records/FieldTable.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -18,6 +19,8 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace
 {
@@ -517,4 +520,15 @@ void CardEditor::closeEvent(QCloseEvent *event)
         return;
     }
     WorkWindow::closeEvent(event);
+}
+
+QList<const FieldInfo *> CardEditor::placedFields(const FieldTable &table)
+{
+    QList<const FieldInfo *> placed;
+    for (const FieldInfo &f : table)
+        if (f.place.order > 0)
+            placed << &f;
+    std::sort(placed.begin(), placed.end(),
+              [](const FieldInfo *a, const FieldInfo *b) { return a->place.order < b->place.order; });
+    return placed;
 }

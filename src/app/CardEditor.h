@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+class FieldTable;
+struct FieldInfo;
+
 class ClickPicture;
 class QLabel;
 class QLineEdit;
@@ -175,6 +178,9 @@ public:
     void openCard(qint64 position);
 
 protected:
+    // The rows of `table` that the editor places, in their Tab and Enter order.
+    static QList<const FieldInfo *> placedFields(const FieldTable &table);
+
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

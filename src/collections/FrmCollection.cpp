@@ -363,12 +363,7 @@ void FrmCollection::buildToolBar()
 
 void FrmCollection::buildFields(QWidget *p)
 {
-    QList<const FieldInfo *> placed;
-    for (const FieldInfo &f : SongCard::fields())
-        if (f.place.order > 0)
-            placed << &f;
-    std::sort(placed.begin(), placed.end(),
-              [](const FieldInfo *a, const FieldInfo *b) { return a->place.order < b->place.order; });
+    const QList<const FieldInfo *> placed = placedFields(SongCard::fields());
 
     QList<QWidget *> tabOrder;
     for (const FieldInfo *f : placed) {

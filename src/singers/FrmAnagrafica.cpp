@@ -207,12 +207,7 @@ void FrmAnagrafica::buildCardArea()
         Look::svg(resource("intestazione"), QSize(600, 32), devicePixelRatioF(), Look::Fit::Keep));
 
     // The fields stand where their rows say, in the Tab and Enter order of the rows.
-    QList<const FieldInfo *> placed;
-    for (const FieldInfo &f : SingerCard::fields())
-        if (f.place.order > 0)
-            placed << &f;
-    std::sort(placed.begin(), placed.end(),
-              [](const FieldInfo *a, const FieldInfo *b) { return a->place.order < b->place.order; });
+    const QList<const FieldInfo *> placed = placedFields(SingerCard::fields());
     for (const FieldInfo *f : placed) {
         // FormCreate: each field holds exactly what its record field can.
         QLineEdit *field = cardField(QLatin1String(f->control + 3), f->place.x, f->place.y, f->place.width,
