@@ -1,6 +1,7 @@
 #include "app/Windows.h"
 
 #include "app/Widgets.h"
+#include "core/UserSettings.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -9,7 +10,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
-#include <QSettings>
 
 namespace {
 
@@ -68,7 +68,7 @@ WorkWindow::WorkWindow(const QString &name, const QString &title, const QColor &
 void WorkWindow::showWorkWindow()
 {
     if (m_grows && !isVisible()) {
-        const QByteArray saved = QSettings().value(settingsKey()).toByteArray();
+        const QByteArray saved = UserSettings().value(settingsKey()).toByteArray();
         if (!saved.isEmpty() && restoreGeometry(saved)) {
             // A screen that is gone or smaller now still shows the whole window.
             const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -150,7 +150,7 @@ void WorkWindow::resizeEvent(QResizeEvent *event)
 void WorkWindow::hideEvent(QHideEvent *event)
 {
     if (m_grows && !event->spontaneous())
-        QSettings().setValue(settingsKey(), saveGeometry());
+        UserSettings().setValue(settingsKey(), saveGeometry());
     QWidget::hideEvent(event);
 }
 
