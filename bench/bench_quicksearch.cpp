@@ -10,6 +10,8 @@
 #include "table/FrmElenco.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -89,11 +91,11 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// One collection per size, written once per run.
+// One collection per size, written once per run; with BENCH_QUICKSEARCH_DIR set, written once
+// into that folder and read again by later runs (for profiling the reading alone).
 struct Fixture {
     QTemporaryDir dir;
     QString path;
-    QList<SongCard> sample; // for SQLite: every card's texts, kept only while it is filled
 };
 
 Fixture &fixture(int cards)
@@ -102,7 +104,12 @@ Fixture &fixture(int cards)
     auto &f = made[cards];
     if (!f) {
         f = std::make_unique<Fixture>();
-        f->path = f->dir.filePath(QStringLiteral("Bench.mus"));
+        const QString kept = qEnvironmentVariable("BENCH_QUICKSEARCH_DIR");
+        f->path = kept.isEmpty() ? f->dir.filePath(QStringLiteral("Bench.mus"))
+                                 : QDir(kept).filePath(QStringLiteral("Bench%1.mus").arg(cards));
+        if (!kept.isEmpty() && QFileInfo(f->path).size() == qint64(cards) * SongCard::kSize)
+            return *f;
+        QFile::remove(f->path);
         QRandomGenerator random(cards);
         RecordFile file(f->path, SongCard::kSize);
         QByteArray batch;

@@ -91,6 +91,7 @@ class TestCardIndex : public QObject
 private slots:
     void rowsAndSortOrders_data();
     void rowsAndSortOrders();
+    void sortsLikeCollatorOnRandomCards();
     void searchAgreesWithBruteForce();
     void refreshesWhatAnotherHandleWrote();
     void updateCardAfterOwnSave();
@@ -151,6 +152,63 @@ void TestCardIndex::rowsAndSortOrders()
         QVERIFY(got.indexOf(QStringLiteral("2 ragazze")) < got.indexOf(QStringLiteral("10 ragazze")));
         QCOMPARE(qAbs(got.indexOf(QStringLiteral("Édith")) - got.indexOf(QStringLiteral("Edith"))) <= 2, true);
         QVERIFY(got.indexOf(QStringLiteral("Zucchero")) == got.size() - 1);
+    }
+}
+
+// Many repeated texts (ranked once per distinct text), a date column ranked by its year, a
+// narrowed row set and an unreadable record: every column, both ways, as QCollator orders them.
+void TestCardIndex::sortsLikeCollatorOnRandomCards()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Ordine.mus"));
+    QRandomGenerator random(7);
+    const QStringList years = {QStringLiteral("1999"), QStringLiteral("12/03/1958"), QStringLiteral("circa 1958"),
+                               QStringLiteral("987"), QString(), QStringLiteral("2001 (live)"), QStringLiteral("anni 60")};
+    QList<SongCard> cards;
+    QByteArray bytes;
+    for (int i = 0; i < 400; ++i) {
+        SongCard c = song(phrase(random, 1 + int(random.bounded(2))), phrase(random, 1),
+                          years.at(int(random.bounded(years.size()))));
+        c.setText(SongCard::Durata, QStringLiteral("%1:0%2").arg(random.bounded(12)).arg(random.bounded(10)));
+        cards << c;
+        bytes += c.encode();
+        if (i == 200)
+            bytes += QByteArray(SongCard::kSize, '\x07');
+    }
+    writeFile(path, bytes);
+    const CardIndex index = built(path);
+    QCOMPARE(index.count(), 401);
+    const QVector<int> some = index.search(Fold::words(QStringLiteral("e")), CardIndex::Scope::All);
+    QVERIFY(some.size() > 50 && some.size() < 400);
+    for (const QVector<int> &rows : {index.search({}, CardIndex::Scope::All), some}) {
+        for (int column = 0; column < TableColumns::count(ArchiveKind::Songs); ++column) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                CardTableModel model(index);
+                model.setRows(rows);
+                model.sort(column, order);
+                QVector<int> readable = rows;
+                readable.removeAll(201);
+                std::sort(readable.begin(), readable.end());
+                QStringList keys, shown;
+                for (int r : readable) {
+                    const QString text = index.column(r, column);
+                    keys << (TableColumns::at(ArchiveKind::Songs, column).byYear ? TableColumns::year(text) : text);
+                }
+                const QStringList sorted = collated(keys, order);
+                for (int k = 0; k < model.rowCount(); ++k) {
+                    const int r = int(model.position(k) - 1);
+                    if (r == 201) {
+                        // Unreadable records after every text, first when the column runs down.
+                        QCOMPARE(k, order == Qt::AscendingOrder ? model.rowCount() - 1 : 0);
+                        continue;
+                    }
+                    const QString text = index.column(r, column);
+                    shown << (TableColumns::at(ArchiveKind::Songs, column).byYear ? TableColumns::year(text) : text);
+                }
+                QCOMPARE(shown, sorted);
+                QCOMPARE(model.rowCount(), rows.size());
+            }
+        }
     }
 }
 
@@ -325,11 +383,14 @@ void TestCardIndex::singerColumns()
         row << model.data(model.index(0, c)).toString();
         headers << model.headerData(c, Qt::Horizontal).toString();
     }
+    // The columns are the field table's rows marked for the view, with the field table's titles.
     QCOMPARE(headers, (QStringList{QStringLiteral("Nome anagrafico"), QStringLiteral("Nome d'arte"),
-                                   QStringLiteral("Nazione"), QStringLiteral("Anno di nascita"),
+                                   QStringLiteral("Cittadinanza"), QStringLiteral("Data di nascita"),
                                    QStringLiteral("Generi musicali")}));
     QCOMPARE(row, (QStringList{QStringLiteral("Anna Maria Mazzini"), QStringLiteral("Mina"), QStringLiteral("Italiana"),
-                               QStringLiteral("1940"), QStringLiteral("Pop, jazz")}));
+                               QStringLiteral("25/03/1940"), QStringLiteral("Pop, jazz")}));
+    for (const ArchiveKind kind : {ArchiveKind::Songs, ArchiveKind::Singers})
+        QVERIFY(TableColumns::count(kind) <= CardIndex::kMaxColumns);
     // Every text field is searched.
     QCOMPARE(index.search(Fold::words(QStringLiteral("cremona")), CardIndex::Scope::All), QVector<int>{0});
     QVERIFY(index.search(Fold::words(QStringLiteral("cremona")), CardIndex::Scope::TitleSinger).isEmpty());

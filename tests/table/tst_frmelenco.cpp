@@ -218,7 +218,8 @@ void TestFrmElenco::sortAndColumnsRemembered()
         QTRY_VERIFY(w.isReady());
         auto *grid = child<QTableView>(&w, "grdElenco");
         grid->sortByColumn(1, Qt::DescendingOrder);
-        QCOMPARE(w.positionsShown(), (QList<qint64>{3, 1, 2, 5, 4}));
+        // A column not ranked yet is ranked off the interface thread, then the rows follow it.
+        QTRY_COMPARE(w.positionsShown(), (QList<qint64>{3, 1, 2, 5, 4}));
         grid->setColumnWidth(0, 333);
         grid->horizontalHeader()->moveSection(2, 0);
         w.close();
@@ -279,7 +280,7 @@ void TestFrmElenco::singerArchiveAndUnreadableFile()
     auto *grid = child<QTableView>(&w, "grdElenco");
     QCOMPARE(child<QComboBox>(&w, "cboCampi")->count(), 2);
     QCOMPARE(grid->model()->rowCount(), 2);
-    QCOMPARE(grid->model()->index(0, 3).data().toString(), QStringLiteral("1940"));
+    QCOMPARE(grid->model()->index(0, 3).data().toString(), QStringLiteral("25/03/1940"));
     QVERIFY(grid->model()->index(1, 0).data().toString().startsWith(QStringLiteral("Scheda illeggibile")));
     type(child<QLineEdit>(&w, "txtCerca"), QStringLiteral("mazzini"));
     QCOMPARE(count(w), QStringLiteral("1 scheda su 2"));
