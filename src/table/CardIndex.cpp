@@ -234,6 +234,41 @@ QVector<int> CardIndex::search(const QList<QByteArray> &words, Scope scope, cons
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const QByteArray &a, const QByteArray &b) { return a.size() > b.size(); });
     const char *arena = m_text.constData();
+    auto matches = [&](int row) {
+        const Entry &e = m_entries.at(row);
+        if (e.undecodable)
+            return false;
+        const char *at = arena + e.text;
+        size_t length = 0;
+        switch (scope) {
+        case Scope::TitleSinger: length = e.segment[0]; break;
+        case Scope::Lyrics: at += e.segment[0]; length = e.segment[1]; break;
+        case Scope::All: length = size_t(e.segment[0]) + e.segment[1] + e.segment[2]; break;
+        }
+        for (const QByteArray &w : ordered)
+            if (!memmem(at, length, w.constData(), size_t(w.size())))
+                return false;
+        return true;
+    };
+    if (within && n >= kSplitSearch && n > count() / 8) {
+        // Many rows in the table's order: the texts are read in file order, where the memory
+        // runs on, and the rows found then taken in the table's order.
+        std::vector<char> wanted(size_t(count()), 0), found(size_t(count()), 0);
+        for (int row : *within)
+            wanted[size_t(row)] = 1;
+        auto mark = [&](int from, int to) {
+            for (int row = from; row < to; ++row)
+                found[size_t(row)] = wanted[size_t(row)] && matches(row);
+        };
+        std::thread helper([&] { mark(count() / 2, count()); });
+        mark(0, count() / 2);
+        helper.join();
+        QVector<int> out;
+        for (int row : *within)
+            if (found[size_t(row)])
+                out.append(row);
+        return out;
+    }
     auto part = [&](int from, int to, QVector<int> &out) {
         for (int k = from; k < to; ++k) {
             const int row = within ? within->at(k) : k;
