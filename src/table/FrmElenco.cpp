@@ -181,12 +181,13 @@ FrmElenco::FrmElenco(const QString &path, ArchiveKind kind, QWidget *parent)
     grdElenco->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdElenco->verticalHeader()->setDefaultSectionSize(QFontMetrics(grdElenco->font()).height() + 8);
     grdElenco->horizontalHeader()->setSectionsMovable(true);
-    grdElenco->horizontalHeader()->setStretchLastSection(true);
+    grdElenco->horizontalHeader()->setStretchLastSection(false);
     grdElenco->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < TableColumns::count(kind); ++c)
         grdElenco->setColumnWidth(c, TableColumns::at(kind, c).width);
     grdElenco->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     grdElenco->installEventFilter(this);
+    grdElenco->viewport()->installEventFilter(this);
     layout->addWidget(grdElenco, 1);
 
     auto *foot = new QHBoxLayout;
@@ -239,6 +240,10 @@ FrmElenco::FrmElenco(const QString &path, ArchiveKind kind, QWidget *parent)
     });
 
     restoreSettings();
+    connect(grdElenco->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!m_fitting)
+            m_userColumns = true;
+    });
     lblConteggio->setText(QStringLiteral("Lettura dell'archivio..."));
     startScan();
 }
@@ -533,6 +538,8 @@ void FrmElenco::pickRow(int row)
 
 bool FrmElenco::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == grdElenco->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -580,6 +587,7 @@ void FrmElenco::saveSettings() const
     QSettings s;
     s.beginGroup(settingsGroup());
     s.setValue(QStringLiteral("colonne"), grdElenco->horizontalHeader()->saveState());
+    s.setValue(QStringLiteral("larghezze-scelte"), m_userColumns);
     s.setValue(QStringLiteral("finestra"), saveGeometry());
     s.setValue(QStringLiteral("campi"), cboCampi->currentIndex());
 }
@@ -589,10 +597,13 @@ void FrmElenco::restoreSettings()
     QSettings s;
     s.beginGroup(settingsGroup());
     const QByteArray columns = s.value(QStringLiteral("colonne")).toByteArray();
-    if (!columns.isEmpty() && grdElenco->horizontalHeader()->restoreState(columns) &&
-        grdElenco->horizontalHeader()->count() != TableColumns::count(m_kind)) {
-        for (int c = 0; c < TableColumns::count(m_kind); ++c)
-            grdElenco->setColumnWidth(c, TableColumns::at(m_kind, c).width);
+    if (!columns.isEmpty() && grdElenco->horizontalHeader()->restoreState(columns)) {
+        m_userColumns = s.value(QStringLiteral("larghezze-scelte"), true).toBool();
+        if (grdElenco->horizontalHeader()->count() != TableColumns::count(m_kind)) {
+            for (int c = 0; c < TableColumns::count(m_kind); ++c)
+                grdElenco->setColumnWidth(c, TableColumns::at(m_kind, c).width);
+        }
+        grdElenco->horizontalHeader()->setStretchLastSection(false);
     }
     const QByteArray geometry = s.value(QStringLiteral("finestra")).toByteArray();
     if (!geometry.isEmpty())
@@ -606,4 +617,40 @@ void FrmElenco::closeEvent(QCloseEvent *event)
 {
     saveSettings();
     QWidget::closeEvent(event);
+}
+
+void FrmElenco::fitColumns()
+{
+    if (m_userColumns)
+        return;
+    QHeaderView *header = grdElenco->horizontalHeader();
+    const QFontMetrics fm(header->font());
+    const int n = TableColumns::count(m_kind);
+    QVector<int> widths(n);
+    int total = 0, wide = 0;
+    for (int c = 0; c < n; ++c) {
+        const TableColumn &col = TableColumns::at(m_kind, c);
+        // Room for the title and the sort arrow.
+        widths[c] = qMax(col.width, fm.horizontalAdvance(QString::fromUtf8(col.header)) + 34);
+        total += widths[c];
+        if (col.width >= 150)
+            wide += widths[c];
+    }
+    const int room = grdElenco->viewport()->width();
+    if (room > total && wide > 0) {
+        const int extra = room - total;
+        int given = 0;
+        for (int c = 0; c < n; ++c) {
+            if (TableColumns::at(m_kind, c).width < 150)
+                continue;
+            const int more = int(qint64(extra) * widths[c] / wide);
+            widths[c] += more;
+            given += more;
+        }
+        widths[0] += extra - given - 1;
+    }
+    m_fitting = true;
+    for (int c = 0; c < n; ++c)
+        grdElenco->setColumnWidth(c, widths[c]);
+    m_fitting = false;
 }

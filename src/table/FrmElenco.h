@@ -92,6 +92,11 @@ private:
     void showCount();
     void pickRow(int row);
     void saveSettings() const;
+    // Columns as wide as their titles at least, the text columns sharing the table's width;
+    // only until the user sizes a column (or sized one in an earlier session).
+    void fitColumns();
+    bool m_userColumns = false;
+    bool m_fitting = false;
     void restoreSettings();
     QString settingsGroup() const;
 
