@@ -350,14 +350,23 @@ QVector<quint32> CardIndex::rank(ArchiveKind kind, const QVector<Entry> &entries
             distinct.push_back(bytes);
         rowId[size_t(row)] = found.first->second;
     }
-    QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};
-    collator.setNumericMode(true);
     const bool byYear = TableColumns::at(kind, col).byYear;
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(distinct.size());
-    for (const std::string_view &d : distinct) {
-        const QString text = Ansi::toUnicode(d.data(), int(d.size()));
-        keys.push_back(collator.sortKey(byYear ? TableColumns::year(text) : text));
+    // Sort keys for many texts are made by two threads, each with its own collator.
+    std::vector<QCollatorSortKey> keys(distinct.size(), QCollator().sortKey(QString()));
+    auto makeKeys = [&](size_t from, size_t to) {
+        QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};
+        collator.setNumericMode(true);
+        for (size_t k = from; k < to; ++k) {
+            const QString text = Ansi::toUnicode(distinct[k].data(), int(distinct[k].size()));
+            keys[k] = collator.sortKey(byYear ? TableColumns::year(text) : text);
+        }
+    };
+    if (distinct.size() >= size_t(kSplitSearch)) {
+        std::thread helper([&] { makeKeys(distinct.size() / 2, distinct.size()); });
+        makeKeys(0, distinct.size() / 2);
+        helper.join();
+    } else {
+        makeKeys(0, distinct.size());
     }
     std::vector<int> order(distinct.size());
     std::iota(order.begin(), order.end(), 0);
