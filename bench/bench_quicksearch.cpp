@@ -221,7 +221,9 @@ void BM_Keystrokes(benchmark::State &state)
         while (!window.isReady())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         // The other columns are ranked after the rows are shown: still building, still watched.
-        for (QElapsedTimer ranks; ranks.elapsed() < 3000;)
+        QElapsedTimer ranking;
+        ranking.start();
+        while (ranking.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         tick.stop();
         auto *search = window.findChild<QLineEdit *>(QStringLiteral("txtCerca"));

@@ -272,24 +272,7 @@ QVector<int> CardIndex::search(const QList<QByteArray> &words, Scope scope, cons
     auto part = [&](int from, int to, QVector<int> &out) {
         for (int k = from; k < to; ++k) {
             const int row = within ? within->at(k) : k;
-            const Entry &e = m_entries.at(row);
-            if (e.undecodable)
-                continue;
-            const char *at = arena + e.text;
-            size_t length = 0;
-            switch (scope) {
-            case Scope::TitleSinger: length = e.segment[0]; break;
-            case Scope::Lyrics: at += e.segment[0]; length = e.segment[1]; break;
-            case Scope::All: length = size_t(e.segment[0]) + e.segment[1] + e.segment[2]; break;
-            }
-            bool all = true;
-            for (const QByteArray &w : ordered) {
-                if (!memmem(at, length, w.constData(), size_t(w.size()))) {
-                    all = false;
-                    break;
-                }
-            }
-            if (all)
+            if (matches(row))
                 out.append(row);
         }
     };

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 
 #include "core/RecordFile.h"
+#include "core/Text.h"
 #include "records/SingerCard.h"
 #include "records/SongCard.h"
 #include "table/CardIndex.h"
@@ -8,11 +9,13 @@
 #include "table/Fold.h"
 
 #include <QCollator>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <random>
 
 namespace
 {
@@ -93,6 +96,7 @@ private slots:
     void rowsAndSortOrders();
     void sortsLikeCollatorOnRandomCards();
     void searchAgreesWithBruteForce();
+    void largeFileReadAndSearchedByTwoThreads();
     void refreshesWhatAnotherHandleWrote();
     void updateCardAfterOwnSave();
     void undecodableRecordIsARow();
@@ -266,6 +270,61 @@ void TestCardIndex::searchAgreesWithBruteForce()
     const QVector<int> first = index.search(Fold::words(QStringLiteral("cit")), CardIndex::Scope::All);
     QCOMPARE(index.search(Fold::words(QStringLiteral("città emoz")), CardIndex::Scope::All, &first),
              index.search(Fold::words(QStringLiteral("CITTA emoz")), CardIndex::Scope::All));
+}
+
+// A file large enough to be read by two threads and searched by two (mostly empty records, kept
+// sparse on disk): the halves join at the right positions, and a search over rows in a table's
+// order keeps that order and agrees with a brute-force filter.
+void TestCardIndex::largeFileReadAndSearchedByTwoThreads()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Grande.mus"));
+    constexpr int kRows = 24000;
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(kRows) * SongCard::kSize));
+    }
+    QRandomGenerator random(99);
+    QMap<int, SongCard> cards;
+    {
+        RecordFile file(path, SongCard::kSize);
+        for (int i = 0; i < 300; ++i) {
+            const int row = int(random.bounded(kRows));
+            cards[row] = song(phrase(random, 2), phrase(random, 1), QString(), phrase(random, 5));
+            file.write(row + 1, cards[row].encode());
+        }
+    }
+    const CardIndex index = built(path);
+    QCOMPARE(index.count(), kRows);
+    for (auto c = cards.cbegin(); c != cards.cend(); ++c)
+        QCOMPARE(index.column(c.key(), 0), ctrim(c.value().text(SongCard::Titolo)));
+    QVector<int> shuffled(kRows);
+    std::iota(shuffled.begin(), shuffled.end(), 0);
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+    for (int q = 0; q < 40; ++q) {
+        const QString w = kVocabulary.at(int(random.bounded(kVocabulary.size())));
+        const QList<QByteArray> words = Fold::words(w.left(1 + int(random.bounded(int(w.size())))));
+        if (words.isEmpty())
+            continue; // no words: every row, empty ones too
+        QVector<int> expected, expectedShuffled;
+        auto holds = [&](int row) {
+            if (!cards.contains(row))
+                return false;
+            const SongCard &c = cards[row];
+            const QByteArray folded = Fold::text(QStringList{c.text(SongCard::Titolo), c.text(SongCard::Cantante),
+                                                             c.text(SongCard::Testo)}.join(QLatin1Char(' ')));
+            return std::all_of(words.begin(), words.end(), [&](const QByteArray &x) { return folded.contains(x); });
+        };
+        for (int row = 0; row < kRows; ++row)
+            if (holds(row))
+                expected << row;
+        for (int row : shuffled)
+            if (holds(row))
+                expectedShuffled << row;
+        QCOMPARE(index.search(words, CardIndex::Scope::All), expected);
+        QCOMPARE(index.search(words, CardIndex::Scope::All, &shuffled), expectedShuffled);
+    }
 }
 
 void TestCardIndex::refreshesWhatAnotherHandleWrote()
