@@ -10,12 +10,15 @@
 #include "table/FrmElenco.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -25,6 +28,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -89,11 +93,11 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// One collection per size, written once per run.
+// One collection per size, written once per run; with BENCH_QUICKSEARCH_DIR set, written once
+// into that folder and read again by later runs (for profiling the reading alone).
 struct Fixture {
     QTemporaryDir dir;
     QString path;
-    QList<SongCard> sample; // for SQLite: every card's texts, kept only while it is filled
 };
 
 Fixture &fixture(int cards)
@@ -102,7 +106,12 @@ Fixture &fixture(int cards)
     auto &f = made[cards];
     if (!f) {
         f = std::make_unique<Fixture>();
-        f->path = f->dir.filePath(QStringLiteral("Bench.mus"));
+        const QString kept = qEnvironmentVariable("BENCH_QUICKSEARCH_DIR");
+        f->path = kept.isEmpty() ? f->dir.filePath(QStringLiteral("Bench.mus"))
+                                 : QDir(kept).filePath(QStringLiteral("Bench%1.mus").arg(cards));
+        if (!kept.isEmpty() && QFileInfo(f->path).size() == qint64(cards) * SongCard::kSize)
+            return *f;
+        QFile::remove(f->path);
         QRandomGenerator random(cards);
         RecordFile file(f->path, SongCard::kSize);
         QByteArray batch;
@@ -132,6 +141,43 @@ void BM_PlainRead(benchmark::State &state)
     }
 }
 
+// The window opened until its index is built and the rows shown, against a plain read done
+// the same way: on a thread of its own while the interface thread waits in its event loop.
+void BM_OpenWindow(benchmark::State &state)
+{
+    const QString path = fixture(int(state.range(0))).path;
+    for (auto _ : state) {
+        auto window = std::make_unique<FrmElenco>(path, ArchiveKind::Songs);
+        while (!window->isReady())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.PauseTiming(); // closing waits for the other columns' ranking
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_PlainReadThread(benchmark::State &state)
+{
+    const QString path = fixture(int(state.range(0))).path;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        qint64 sum = 0;
+        std::unique_ptr<QThread> reader(QThread::create([&] {
+            RecordFile file(path, SongCard::kSize);
+            file.scanRaw([&](qint64, const char *r) {
+                sum += r[0];
+                return true;
+            });
+            done = true;
+        }));
+        reader->start();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        reader->wait();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void BM_OpenIndex(benchmark::State &state)
 {
     const QString path = fixture(int(state.range(0))).path;
@@ -151,7 +197,7 @@ void BM_Keystrokes(benchmark::State &state)
     const QString path = fixture(int(state.range(0))).path;
     const QString query = QStringLiteral("emozioni cit"); // 12 characters
     std::vector<double> times, cpu;
-    double longestHold = 0;
+    double longestHold = 0, longestHoldCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FrmElenco window(path, ArchiveKind::Songs);
@@ -159,14 +205,25 @@ void BM_Keystrokes(benchmark::State &state)
         window.show();
         QElapsedTimer beat;
         beat.start();
+        double beatCpu = threadCpuMs();
         QTimer tick;
         tick.setInterval(1);
+        // The wall time between two ticks counts waiting for a busy machine too; the interface
+        // thread's own time between them is what it spent on the window.
         QObject::connect(&tick, &QTimer::timeout, [&] {
             longestHold = std::max(longestHold, double(beat.nsecsElapsed()) / 1e6);
             beat.restart();
+            const double now = threadCpuMs();
+            longestHoldCpu = std::max(longestHoldCpu, now - beatCpu);
+            beatCpu = now;
         });
         tick.start();
         while (!window.isReady())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        // The other columns are ranked after the rows are shown: still building, still watched.
+        QElapsedTimer ranking;
+        ranking.start();
+        while (ranking.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         tick.stop();
         auto *search = window.findChild<QLineEdit *>(QStringLiteral("txtCerca"));
@@ -193,6 +250,38 @@ void BM_Keystrokes(benchmark::State &state)
     std::sort(cpu.begin(), cpu.end());
     state.counters["p95_cpu_ms"] = cpu[size_t(double(cpu.size() - 1) * 0.95)];
     state.counters["ui_hold_max_ms"] = longestHold;
+    state.counters["ui_hold_max_cpu_ms"] = longestHoldCpu;
+}
+
+// A click on a column: the interface thread's part (a sort of ranked rows) and, for a column
+// not ranked yet, the wait until the rows follow it (ranked off the interface thread).
+void BM_SortWindow(benchmark::State &state)
+{
+    const QString path = fixture(int(state.range(0))).path;
+    std::vector<double> click, settled;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FrmElenco window(path, ArchiveKind::Songs);
+        window.resize(1366, 768);
+        window.show();
+        while (!window.isReady())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        auto *grid = window.findChild<QTableView *>(QStringLiteral("grdElenco"));
+        auto *model = qobject_cast<CardTableModel *>(grid->model());
+        state.ResumeTiming();
+        for (int c = 1; c < 7; ++c) {
+            QElapsedTimer clock;
+            clock.start();
+            grid->sortByColumn(c, c % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+            grid->viewport()->repaint();
+            click.push_back(double(clock.nsecsElapsed()) / 1e6);
+            while (!model->isSorted())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            settled.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+    }
+    state.counters["click_max_ms"] = *std::max_element(click.begin(), click.end());
+    state.counters["sorted_max_ms"] = *std::max_element(settled.begin(), settled.end());
 }
 
 void BM_Sort(benchmark::State &state)
@@ -289,10 +378,13 @@ void BM_Fts5(benchmark::State &state)
 BENCHMARK(BM_Fts5)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
 
-BENCHMARK(BM_PlainRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenIndex)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_PlainReadThread)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_OpenWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_OpenIndex)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 BENCHMARK(BM_Keystrokes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(14);
+BENCHMARK(BM_SortWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

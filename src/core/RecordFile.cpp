@@ -818,11 +818,16 @@ void RecordFile::insert(qint64 position, const QByteArray &record)
 
 void RecordFile::scanRaw(const std::function<bool(qint64, const char *)> &visit)
 {
-    const qint64 total = count();
+    scanRaw(visit, 1, count());
+}
+
+void RecordFile::scanRaw(const std::function<bool(qint64, const char *)> &visit, qint64 from, qint64 to)
+{
+    const qint64 total = qMin(to, count());
     // Many records per call: one system call per record would dominate the scan.
     const qint64 batch = qMax<qint64>(1, kChunk / m_size);
-    QByteArray block(int(qMin(batch, qMax<qint64>(total, 1)) * m_size), Qt::Uninitialized);
-    for (qint64 position = 1; position <= total;) {
+    QByteArray block(int(qMin(batch, qMax<qint64>(total - qMax<qint64>(from, 1) + 1, 1)) * m_size), Qt::Uninitialized);
+    for (qint64 position = qMax<qint64>(from, 1); position <= total;) {
         const qint64 n = qMin(batch, total - position + 1);
         readLocked([&] { readInto((position - 1) * m_size, block.data(), n * m_size); });
         const char *at = block.constData();

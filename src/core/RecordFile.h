@@ -77,6 +77,9 @@ public:
     // The same without a copy per record: `record` points into a reused buffer and is valid
     // only during the call. Searches over large files read this way.
     void scanRaw(const std::function<bool(qint64, const char *record)> &visit);
+    // The same over the records from `from` to `to` (positions, both included): several threads,
+    // each with its own RecordFile, read parts of one file.
+    void scanRaw(const std::function<bool(qint64, const char *record)> &visit, qint64 from, qint64 to);
     void close();
 
     // The journal of the archive at `archivePath` (an existing file): a hidden file in the folder

@@ -66,11 +66,13 @@ struct FieldInfo {
     } listColumn;
 
     // A column of a table view of the archive, and the header the import's preview gives the
-    // field. Null title: not a column.
+    // field. Null title: not a column. `view`: the column's place in the archive's own table
+    // view ("Elenco"), 1 first; 0 when that view leaves it out.
     struct TableColumn {
         const char *title;
         int width; // pixels
         SortKey sort;
+        int view = 0;
     } tableColumn;
 
     // Where an import takes the field from: tags tried in order, as TagLib's property map names

@@ -69,23 +69,23 @@ constexpr FieldInfo kUses[] = {
     // Stage name; never empty in a saved card.
     {SingerCard::Nome, "txtNome", "Nome d'arte:", {1, 364, 164, 240}, nullptr,
      {"Nome d'arte", 250, 250}, {1, "Nome d'arte:", "effCampo01"}, {1, "", 30},
-     {"Nome d'arte", 150, SortKey::Text}, {}},
+     {"Nome d'arte", 150, SortKey::Text, 2}, {}},
     // M or F; never empty in a saved card.
     {SingerCard::Sesso, "txtSesso", "Sesso:", {2, 610, 164, 52}, nullptr, {"Sesso", 60, 80, true}, {}, {},
      {"Sesso", 50, SortKey::Text}, {}},
     {SingerCard::DataNasc, "txtDataNasc", "Data di nascita:", {3, 668, 164, 120}, nullptr,
      {"Data di nascita", 120, 200}, {2, "Data di nascita (gg/mm/aaaa):", "effCampo02"}, {},
-     {"Data di nascita", 72, SortKey::Year}, {}},
+     {"Data di nascita", 72, SortKey::Year, 4}, {}},
     {SingerCard::Cittadinanza, "txtCittadinanza", "Cittadinanza:", {4, 794, 164, 170}, nullptr,
      {"Cittadinanza", 200, 250}, {}, {2, "  Cittadinanza: ", 20},
-     {"Cittadinanza", 120, SortKey::Text}, {}},
+     {"Cittadinanza", 120, SortKey::Text, 3}, {}},
     {SingerCard::LuogoNasc, "txtLuogoNasc", "Luogo di nascita:", {5, 364, 212, 240}, nullptr,
      {"Luogo di nascita", 250, 250}, {4, "Luogo di nascita:", "effCampo10"}, {},
      {"Luogo di nascita", 150, SortKey::Text}, {}},
     // Holds the registry (legal) name, not an address.
     {SingerCard::Indirizzo, "txtIndirizzo", "Nome anagrafico:", {6, 610, 212, 354}, nullptr,
      {"Nome anagrafico", 250, 250}, {3, "Nome anagrafico:", "effCampo09"}, {},
-     {"Nome anagrafico", 150, SortKey::Text}, {}},
+     {"Nome anagrafico", 150, SortKey::Text, 1}, {}},
     // Holds the debut song, not a tax code.
     {SingerCard::CodFisc, "txtCodFisc", "Esordio:", {7, 364, 260, 240}, nullptr,
      {"Esordio", 250, 300}, {}, {},
@@ -146,7 +146,7 @@ constexpr FieldInfo kUses[] = {
     // Holds the music genres, not work experience.
     {SingerCard::Esperienze, "txtEsperienze", "Generi musicali:", {24, 364, 548, 297}, nullptr,
      {"Generi musicali", 300, 300}, {8, "Generi musicali:", "effCampo08"}, {},
-     {"Generi musicali", 180, SortKey::Text}, {}},
+     {"Generi musicali", 180, SortKey::Text, 5}, {}},
     // Holds the awards and honours, not availability.
     {SingerCard::Disponibilita, "txtDisponibilita", "Premi e riconoscimenti:", {25, 667, 548, 297}, nullptr,
      {"Premi e riconoscimenti", 300, 300}, {9, "Premi e riconoscimenti:", "effCampo03"}, {},

@@ -8,12 +8,17 @@
 
 #include <QCollator>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <sys/stat.h>
 
 namespace
@@ -169,22 +174,22 @@ CardIndex::Stamp CardIndex::Stamp::of(const QString &path)
 CardIndex::CardIndex(ArchiveKind kind)
     : m_kind(kind)
 {
+    Q_ASSERT(TableColumns::count(kind) <= kMaxColumns);
 }
 
-QString CardIndex::columnText(ArchiveKind kind, const Entry &e, const char *columns, int column)
+QString CardIndex::columnText(const Entry &e, const char *columns, int column)
 {
     if (e.undecodable)
         return QString();
     qint64 at = e.columns;
     for (int c = 0; c < column; ++c)
         at += e.columnLength[size_t(c)];
-    const QString text = Ansi::toUnicode(columns + at, e.columnLength[size_t(column)]);
-    return TableColumns::at(kind, column).yearOnly ? TableColumns::year(text) : text;
+    return Ansi::toUnicode(columns + at, e.columnLength[size_t(column)]);
 }
 
 QString CardIndex::column(int row, int column) const
 {
-    return columnText(m_kind, m_entries.at(row), m_columns.constData(), column);
+    return columnText(m_entries.at(row), m_columns.constData(), column);
 }
 
 QByteArray CardIndex::folded(int row, Scope scope) const
@@ -201,14 +206,26 @@ QByteArray CardIndex::folded(int row, Scope scope) const
     return QByteArray(m_text.constData() + e.text, e.segment[0] + e.segment[1] + e.segment[2]);
 }
 
+namespace
+{
+std::atomic<quint64> s_generations{0};
+
+quint64 nextGeneration()
+{
+    return ++s_generations;
+}
+
+// Below this many rows a second thread costs more than it saves.
+constexpr int kSplitSearch = 20000;
+} // namespace
+
 QVector<int> CardIndex::search(const QList<QByteArray> &words, Scope scope, const QVector<int> *within) const
 {
-    QVector<int> out;
     const int n = within ? int(within->size()) : count();
     if (words.isEmpty()) {
         if (within)
             return *within;
-        out.resize(n);
+        QVector<int> out(n);
         std::iota(out.begin(), out.end(), 0);
         return out;
     }
@@ -217,11 +234,10 @@ QVector<int> CardIndex::search(const QList<QByteArray> &words, Scope scope, cons
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const QByteArray &a, const QByteArray &b) { return a.size() > b.size(); });
     const char *arena = m_text.constData();
-    for (int k = 0; k < n; ++k) {
-        const int row = within ? within->at(k) : k;
+    auto matches = [&](int row) {
         const Entry &e = m_entries.at(row);
         if (e.undecodable)
-            continue;
+            return false;
         const char *at = arena + e.text;
         size_t length = 0;
         switch (scope) {
@@ -229,16 +245,47 @@ QVector<int> CardIndex::search(const QList<QByteArray> &words, Scope scope, cons
         case Scope::Lyrics: at += e.segment[0]; length = e.segment[1]; break;
         case Scope::All: length = size_t(e.segment[0]) + e.segment[1] + e.segment[2]; break;
         }
-        bool all = true;
-        for (const QByteArray &w : ordered) {
-            if (!memmem(at, length, w.constData(), size_t(w.size()))) {
-                all = false;
-                break;
-            }
-        }
-        if (all)
-            out.append(row);
+        for (const QByteArray &w : ordered)
+            if (!memmem(at, length, w.constData(), size_t(w.size())))
+                return false;
+        return true;
+    };
+    if (within && n >= kSplitSearch && n > count() / 8) {
+        // Many rows in the table's order: the texts are read in file order, where the memory
+        // runs on, and the rows found then taken in the table's order.
+        std::vector<char> wanted(size_t(count()), 0), found(size_t(count()), 0);
+        for (int row : *within)
+            wanted[size_t(row)] = 1;
+        auto mark = [&](int from, int to) {
+            for (int row = from; row < to; ++row)
+                found[size_t(row)] = wanted[size_t(row)] && matches(row);
+        };
+        std::thread helper([&] { mark(count() / 2, count()); });
+        mark(0, count() / 2);
+        helper.join();
+        QVector<int> out;
+        for (int row : *within)
+            if (found[size_t(row)])
+                out.append(row);
+        return out;
     }
+    auto part = [&](int from, int to, QVector<int> &out) {
+        for (int k = from; k < to; ++k) {
+            const int row = within ? within->at(k) : k;
+            if (matches(row))
+                out.append(row);
+        }
+    };
+    QVector<int> out;
+    if (n < kSplitSearch) {
+        part(0, n, out);
+        return out;
+    }
+    QVector<int> second;
+    std::thread helper([&] { part(n / 2, n, second); });
+    part(0, n / 2, out);
+    helper.join();
+    out += second;
     return out;
 }
 
@@ -252,29 +299,74 @@ const QVector<quint32> &CardIndex::ranks(int col) const
     return r;
 }
 
+bool CardIndex::hasRanks(int col) const
+{
+    return col >= 0 && col < m_ranks.size() && m_ranks.at(col).size() == count();
+}
+
+void CardIndex::setRanks(int col, QVector<quint32> ranks)
+{
+    if (col < 0 || col >= TableColumns::count(m_kind) || ranks.size() != count())
+        return;
+    if (m_ranks.size() != TableColumns::count(m_kind))
+        m_ranks = QVector<QVector<quint32>>(TableColumns::count(m_kind));
+    m_ranks[col] = std::move(ranks);
+}
+
 QVector<quint32> CardIndex::rank(ArchiveKind kind, const QVector<Entry> &entries, const char *columns, int col)
 {
+    // Columns repeat their texts (a genre, a year, a singer): each distinct text is collated once.
     const int n = int(entries.size());
-    QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};
-    collator.setNumericMode(true);
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(n));
-    QVector<int> order;
-    order.reserve(n);
+    std::unordered_map<std::string_view, int> idOf;
+    std::vector<std::string_view> distinct;
+    std::vector<int> rowId(size_t(n), -1);
     for (int row = 0; row < n; ++row) {
-        keys.push_back(collator.sortKey(columnText(kind, entries.at(row), columns, col)));
-        if (!entries.at(row).undecodable)
-            order.append(row);
+        const Entry &e = entries.at(row);
+        if (e.undecodable)
+            continue;
+        qint64 at = e.columns;
+        for (int c = 0; c < col; ++c)
+            at += e.columnLength[size_t(c)];
+        const std::string_view bytes(columns + at, e.columnLength[size_t(col)]);
+        const auto found = idOf.emplace(bytes, int(distinct.size()));
+        if (found.second)
+            distinct.push_back(bytes);
+        rowId[size_t(row)] = found.first->second;
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
-    QVector<quint32> r(n, quint32(n)); // unreadable cards last
+    const bool byYear = TableColumns::at(kind, col).byYear;
+    // Sort keys for many texts are made by two threads, each with its own collator.
+    std::vector<QCollatorSortKey> keys(distinct.size(), QCollator().sortKey(QString()));
+    auto makeKeys = [&](size_t from, size_t to) {
+        QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};
+        collator.setNumericMode(true);
+        for (size_t k = from; k < to; ++k) {
+            const QString text = Ansi::toUnicode(distinct[k].data(), int(distinct[k].size()));
+            keys[k] = collator.sortKey(byYear ? TableColumns::year(text) : text);
+        }
+    };
+    if (distinct.size() >= size_t(kSplitSearch)) {
+        std::thread helper([&] { makeKeys(distinct.size() / 2, distinct.size()); });
+        makeKeys(0, distinct.size() / 2);
+        helper.join();
+    } else {
+        makeKeys(0, distinct.size());
+    }
+    std::vector<int> order(distinct.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&keys](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    // Texts that collate alike share a rank.
+    std::vector<quint32> rankOf(distinct.size());
     quint32 rank = 0;
-    for (int k = 0; k < order.size(); ++k) {
+    for (size_t k = 0; k < order.size(); ++k) {
         if (k > 0 && keys[size_t(order[k - 1])].compare(keys[size_t(order[k])]) != 0)
-            rank = quint32(k);
-        r[order[k]] = rank;
+            ++rank;
+        rankOf[size_t(order[k])] = rank;
     }
+    const quint32 last = quint32(distinct.size()); // unreadable cards after every text
+    QVector<quint32> r(n);
+    for (int row = 0; row < n; ++row)
+        r[row] = rowId[size_t(row)] < 0 ? last : rankOf[size_t(rowId[size_t(row)])];
     return r;
 }
 
@@ -311,38 +403,85 @@ qint64 CardIndex::memoryBytes() const
     return bytes;
 }
 
+void CardIndex::scanPart(const QString &path, ArchiveKind kind, const QVector<quint64> &known, qint64 from,
+                         qint64 to, std::atomic<qint64> *done, const std::atomic<bool> *stop, Scan &scan,
+                         qint64 *next)
+{
+    const int size = TableColumns::recordSize(kind);
+    *next = from - 1;
+    try {
+        RecordFile file(path, size);
+        file.scanRaw(
+            [&](qint64 position, const char *record) {
+                const qint64 r = position - 1;
+                const qsizetype text = scan.text.size(), columns = scan.columns.size();
+                const quint64 h = foldRecord(kind, record, scan);
+                if (r < known.size() && known.at(r) == h) {
+                    // As the index already has it: folded for nothing, taken back.
+                    scan.text.truncate(text);
+                    scan.columns.truncate(columns);
+                    scan.entries.removeLast();
+                    scan.textBytes -= scan.textBytesOf.takeLast();
+                } else {
+                    scan.changed.append(r);
+                    scan.hashes.append(h);
+                }
+                *next = position;
+                if (done)
+                    done->fetch_add(1, std::memory_order_relaxed);
+                return !(stop && stop->load(std::memory_order_relaxed));
+            },
+            from, to);
+    } catch (const FileError &e) {
+        scan.error = e.description();
+    }
+}
+
+void CardIndex::merge(Scan &into, Scan &&part)
+{
+    const qint64 textBase = into.text.size(), columnBase = into.columns.size();
+    for (Entry &e : part.entries) {
+        e.text += textBase;
+        e.columns += columnBase;
+    }
+    into.changed += part.changed;
+    into.entries += part.entries;
+    into.hashes += part.hashes;
+    into.textBytesOf += part.textBytesOf;
+    into.text += part.text;
+    into.columns += part.columns;
+    into.textBytes += part.textBytes;
+    if (into.error.isEmpty())
+        into.error = part.error;
+}
+
 CardIndex::Scan CardIndex::scan(const QString &path, ArchiveKind kind, const QVector<quint64> &known,
-                                std::atomic<qint64> *done, const std::atomic<bool> *stop, int rankColumn)
+                                std::atomic<qint64> *done, const std::atomic<bool> *stop)
 {
     Scan scan;
     const int size = TableColumns::recordSize(kind);
     // Taken before reading: a write while the file is read shows at the next check.
     scan.stamp = Stamp::of(path);
-    qint64 next = 0;
-    try {
-        RecordFile file(path, size);
-        scan.count = file.count();
-        file.scanRaw([&](qint64 position, const char *record) {
-            const qint64 r = position - 1;
-            const qsizetype text = scan.text.size(), columns = scan.columns.size();
-            const quint64 h = foldRecord(kind, record, scan);
-            if (r < known.size() && known.at(r) == h) {
-                // As the index already has it: folded for nothing, taken back.
-                scan.text.truncate(text);
-                scan.columns.truncate(columns);
-                scan.entries.removeLast();
-                scan.textBytes -= scan.textBytesOf.takeLast();
-            } else {
-                scan.changed.append(r);
-                scan.hashes.append(h);
-            }
-            next = position;
-            if (done)
-                done->store(position, std::memory_order_relaxed);
-            return !(stop && stop->load(std::memory_order_relaxed));
+    // Not a file (a folder, a FIFO): no records, and the reading below says why.
+    scan.count = QFileInfo(path).isFile() ? qMax<qint64>(0, scan.stamp.size) / size : 0;
+    // Two halves on two threads when the file is large; the second is folded into the first.
+    constexpr qint64 kSplit = 8192;
+    const qint64 half = scan.count >= kSplit && QThread::idealThreadCount() > 1 ? scan.count / 2 : scan.count;
+    qint64 next = 0, nextSecond = half;
+    Scan second;
+    std::thread helper;
+    if (half < scan.count)
+        helper = std::thread([&] {
+            scanPart(path, kind, known, half + 1, scan.count, done, stop, second, &nextSecond);
         });
-    } catch (const FileError &e) {
-        scan.error = e.description();
+    scanPart(path, kind, known, 1, half, done, stop, scan, &next);
+    if (helper.joinable()) {
+        helper.join();
+        // A first half cut short leaves the rest unread, as one failed reading would.
+        if (next == half) {
+            merge(scan, std::move(second));
+            next = nextSecond;
+        }
     }
     // A file written within the last moments may be written again within the same tick of the
     // file system's clock, leaving size and time as they are: such a stamp is never trusted, so
@@ -363,11 +502,6 @@ CardIndex::Scan CardIndex::scan(const QString &path, ArchiveKind kind, const QVe
     }
     scan.text.squeeze();
     scan.columns.squeeze();
-    if (known.isEmpty() && rankColumn >= 0 && rankColumn < TableColumns::count(kind) &&
-        !(stop && stop->load())) {
-        scan.ranks.resize(TableColumns::count(kind));
-        scan.ranks[rankColumn] = rank(kind, scan.entries, scan.columns.constData(), rankColumn);
-    }
     return scan;
 }
 
@@ -387,7 +521,8 @@ QVector<int> CardIndex::apply(Scan &&scan)
         m_deadText = 0;
         rows.resize(newCount);
         std::iota(rows.begin(), rows.end(), 0);
-        m_ranks = std::move(scan.ranks);
+        m_ranks.clear();
+        m_generation = nextGeneration();
         return rows;
     }
     // A file that became shorter was replaced: its lost records leave the table.
@@ -420,8 +555,10 @@ QVector<int> CardIndex::apply(Scan &&scan)
     }
     m_text.append(scan.text);
     m_columns.append(scan.columns);
-    if (!rows.isEmpty() || newCount != oldCount)
+    if (!rows.isEmpty() || newCount != oldCount) {
         m_ranks.clear();
+        m_generation = nextGeneration();
+    }
     if (m_deadText > m_text.size() / 4)
         compact();
     return rows;

@@ -54,7 +54,6 @@ public:
         qint64 textBytes = 0;    // non-zero text bytes of the changed records
         QVector<int> textBytesOf;
         QString error;           // the platform's words when the file could not be read whole
-        QVector<QVector<quint32>> ranks; // per column, when computed with a whole reading
     };
 
     explicit CardIndex(ArchiveKind kind);
@@ -68,13 +67,19 @@ public:
     // The folded search text of one scope.
     QByteArray folded(int row, Scope scope) const;
 
-    // Rows whose `scope` holds every word, in row order; `within` narrows a previous result.
-    // No words: every row.
+    // Rows whose `scope` holds every word, in row order, or in the order of `within`, whose rows
+    // it narrows. No words: every row. A long list is searched by two threads.
     QVector<int> search(const QList<QByteArray> &words, Scope scope, const QVector<int> *within = nullptr) const;
 
     // Rank of every row under the column's Italian collation (numbers in number order); equal
-    // texts share a rank, unreadable records come last. Computed when first asked.
+    // texts share a rank, unreadable records come last. Computed when first asked: a window
+    // asks hasRanks() first and has them computed on a copy of the index off its thread.
     const QVector<quint32> &ranks(int column) const;
+    bool hasRanks(int column) const;
+    // Ranks computed elsewhere for this very index (same generation()).
+    void setRanks(int column, QVector<quint32> ranks);
+    // Changes whenever the rows change; a copy keeps the generation it was made at.
+    quint64 generation() const { return m_generation; }
 
     // Rows whose title and singer (singers: stage name) fold to the same key as another row's,
     // grouped, the groups in the order of their first card.
@@ -89,12 +94,10 @@ public:
 
     // Reads `path` and folds every record whose bytes hash differently from `known` (all of them
     // when `known` is empty). `done` counts records read; `stop` ends the scan early (then the
-    // result is not to be applied). Runs on any thread; never throws.
-    // A whole reading (no `known`) also ranks the rows by `rankColumn` when it is not -1, so the
-    // first sorted table costs the interface thread nothing.
+    // result is not to be applied). Runs on any thread; never throws. A large file is read in
+    // two halves by two threads.
     static Scan scan(const QString &path, ArchiveKind kind, const QVector<quint64> &known,
-                     std::atomic<qint64> *done = nullptr, const std::atomic<bool> *stop = nullptr,
-                     int rankColumn = -1);
+                     std::atomic<qint64> *done = nullptr, const std::atomic<bool> *stop = nullptr);
     const QVector<quint64> &hashes() const { return m_hashes; }
     // Takes a scan's records in; returns the rows that changed.
     QVector<int> apply(Scan &&scan);
@@ -103,7 +106,11 @@ public:
 
 private:
     void compact();
-    static QString columnText(ArchiveKind kind, const Entry &e, const char *columns, int column);
+    static void scanPart(const QString &path, ArchiveKind kind, const QVector<quint64> &known, qint64 from,
+                         qint64 to, std::atomic<qint64> *done, const std::atomic<bool> *stop, Scan &scan,
+                         qint64 *next);
+    static void merge(Scan &into, Scan &&part);
+    static QString columnText(const Entry &e, const char *columns, int column);
     static QVector<quint32> rank(ArchiveKind kind, const QVector<Entry> &entries, const char *columns, int column);
 
     ArchiveKind m_kind;
@@ -116,4 +123,5 @@ private:
     Stamp m_stamp;
     QString m_error;
     mutable QVector<QVector<quint32>> m_ranks;
+    quint64 m_generation = 0;
 };

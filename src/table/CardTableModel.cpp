@@ -1,6 +1,8 @@
 #include "table/CardTableModel.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace
 {
@@ -81,27 +83,67 @@ void CardTableModel::sort(int column, Qt::SortOrder order)
 
 void CardTableModel::sortRows()
 {
+    m_sorted = true;
     if (m_column < 0 || m_column >= columnCount())
         return;
-    const QVector<quint32> &rank = m_index.ranks(m_column);
-    // Equal texts keep the order of their positions, whichever way the column runs.
-    if (m_order == Qt::AscendingOrder)
-        std::sort(m_rows.begin(), m_rows.end(), [&rank](int a, int b) {
-            return rank[a] != rank[b] ? rank[a] < rank[b] : a < b;
-        });
-    else
-        std::sort(m_rows.begin(), m_rows.end(), [&rank](int a, int b) {
-            return rank[a] != rank[b] ? rank[a] > rank[b] : a < b;
-        });
+    if (m_deferred && !m_index.hasRanks(m_column)) {
+        m_sorted = false;
+        emit ranksWanted(m_column);
+        return;
+    }
+    m_rows = ordered(m_rows, m_index.ranks(m_column));
 }
 
-void CardTableModel::setRows(QVector<int> rows, bool grouped)
+QVector<int> CardTableModel::ordered(const QVector<int> &rows, const QVector<quint32> &rank) const
+{
+    // Rows in position order first, so that equal ranks keep it whichever way the column runs.
+    const int n = m_index.count();
+    QVector<int> byPosition;
+    byPosition.reserve(rows.size());
+    if (rows.size() == n) {
+        for (int r = 0; r < n; ++r)
+            byPosition.append(r);
+    } else {
+        std::vector<bool> shown(size_t(n), false);
+        for (int r : rows)
+            shown[size_t(r)] = true;
+        for (int r = 0; r < n; ++r)
+            if (shown[size_t(r)])
+                byPosition.append(r);
+    }
+    quint32 top = 0;
+    for (int r : byPosition)
+        top = std::max(top, rank[r]);
+    std::vector<int> start(size_t(top) + 2, 0);
+    for (int r : byPosition)
+        ++start[m_order == Qt::AscendingOrder ? rank[r] + 1 : top - rank[r] + 1];
+    for (size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
+    QVector<int> out(byPosition.size());
+    for (int r : byPosition)
+        out[start[m_order == Qt::AscendingOrder ? rank[r] : top - rank[r]]++] = r;
+    return out;
+}
+
+QVector<int> CardTableModel::allInOrder() const
+{
+    QVector<int> all(m_index.count());
+    std::iota(all.begin(), all.end(), 0);
+    if (m_column < 0 || m_column >= columnCount() || (m_deferred && !m_index.hasRanks(m_column)))
+        return all;
+    return ordered(all, m_index.ranks(m_column));
+}
+
+void CardTableModel::setRows(QVector<int> rows, bool grouped, bool inOrder)
 {
     beginResetModel();
     m_rows = std::move(rows);
     m_grouped = grouped;
-    if (!grouped)
+    const bool ranked = m_column < 0 || m_column >= columnCount() || m_index.hasRanks(m_column);
+    if (!grouped && (!inOrder || !ranked))
         sortRows();
+    else
+        m_sorted = true;
     endResetModel();
 }
 

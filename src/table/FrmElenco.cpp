@@ -158,6 +158,13 @@ FrmElenco::FrmElenco(const QString &path, ArchiveKind kind, QWidget *parent)
     layout->addWidget(bar);
 
     m_model = new CardTableModel(m_index, this);
+    m_model->setRanksDeferred(true);
+    connect(m_model, &CardTableModel::ranksWanted, this, &FrmElenco::startRanking);
+    // A new sort order: the rows shown are the narrowed result from now on, in that order.
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
+        m_result = m_model->rows();
+        m_orderValid = false;
+    });
     grdElenco = new QTableView(this);
     grdElenco->setObjectName(QStringLiteral("grdElenco"));
     grdElenco->setModel(m_model);
@@ -174,12 +181,13 @@ FrmElenco::FrmElenco(const QString &path, ArchiveKind kind, QWidget *parent)
     grdElenco->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdElenco->verticalHeader()->setDefaultSectionSize(QFontMetrics(grdElenco->font()).height() + 8);
     grdElenco->horizontalHeader()->setSectionsMovable(true);
-    grdElenco->horizontalHeader()->setStretchLastSection(true);
+    grdElenco->horizontalHeader()->setStretchLastSection(false);
     grdElenco->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < TableColumns::count(kind); ++c)
         grdElenco->setColumnWidth(c, TableColumns::at(kind, c).width);
     grdElenco->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     grdElenco->installEventFilter(this);
+    grdElenco->viewport()->installEventFilter(this);
     layout->addWidget(grdElenco, 1);
 
     auto *foot = new QHBoxLayout;
@@ -232,16 +240,22 @@ FrmElenco::FrmElenco(const QString &path, ArchiveKind kind, QWidget *parent)
     });
 
     restoreSettings();
+    connect(grdElenco->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!m_fitting)
+            m_userColumns = true;
+    });
     lblConteggio->setText(QStringLiteral("Lettura dell'archivio..."));
     startScan();
 }
 
 FrmElenco::~FrmElenco()
 {
-    if (m_worker) {
-        m_stop = true;
-        m_worker->wait();
-        delete m_worker;
+    m_stop = true;
+    for (QThread *t : {m_worker, m_ranker}) {
+        if (t) {
+            t->wait();
+            delete t;
+        }
     }
 }
 
@@ -254,11 +268,18 @@ void FrmElenco::startScan()
     m_scanClock.start();
     m_progress->start();
     const QString path = m_path;
-    const ArchiveKind kind = m_kind;
-    const QVector<quint64> known = m_index.hashes();
     const int sorted = grdElenco->horizontalHeader()->sortIndicatorSection();
-    m_worker = QThread::create([this, path, kind, known, sorted] {
-        m_scan = CardIndex::scan(path, kind, known, &m_done, &m_stop, sorted);
+    // The reading works on a copy (its arrays shared until it changes them), so the interface
+    // thread only swaps the finished index in.
+    m_next = std::make_unique<CardIndex>(m_index);
+    CardIndex *next = m_next.get();
+    m_worker = QThread::create([this, path, sorted, next] {
+        CardIndex::Scan scan = CardIndex::scan(path, next->kind(), next->hashes(), &m_done, &m_stop);
+        if (m_stop)
+            return;
+        next->apply(std::move(scan));
+        if (sorted >= 0 && sorted < TableColumns::count(next->kind()))
+            next->ranks(sorted);
     });
     connect(m_worker, &QThread::finished, this, &FrmElenco::scanFinished);
     m_worker->start(QThread::LowPriority);
@@ -270,29 +291,113 @@ void FrmElenco::scanFinished()
     m_worker = nullptr;
     m_progress->stop();
     prgIndice->hide();
+    std::unique_ptr<CardIndex> next = std::move(m_next);
     if (m_stop)
         return;
     const bool again = m_searchAgain;
     m_searchAgain = false;
     const bool first = !m_ready;
-    const int before = m_index.count();
-    const QVector<int> changed = m_index.apply(std::move(m_scan));
-    m_scan = CardIndex::Scan();
+    const bool changed = next->generation() != m_index.generation();
+    m_index = std::move(*next);
+    next.reset();
     m_ready = true;
     lblStato->setText(m_index.error().isEmpty() ? QString()
                                                : QStringLiteral("Attenzione: l'archivio non si legge per intero (%1).").arg(m_index.error()));
-    if (first || !changed.isEmpty() || before != m_index.count()) {
+    if (first || changed) {
         m_duplicatesKnown = false;
         m_words.clear(); // the rows are found again from the whole index
         m_scope = -1;
         runSearch();
     }
-    if (again && CardIndex::Stamp::of(m_path) != m_index.stamp())
-        startScan();
-    if (first)
+    if (first && m_model->sortColumn() != grdElenco->horizontalHeader()->sortIndicatorSection())
         grdElenco->sortByColumn(grdElenco->horizontalHeader()->sortIndicatorSection(),
                                 grdElenco->horizontalHeader()->sortIndicatorOrder());
+    if (again && CardIndex::Stamp::of(m_path) != m_index.stamp())
+        startScan();
     emit ready();
+    startRanking();
+}
+
+void FrmElenco::startRanking()
+{
+    if (!m_ready || m_worker)
+        return; // the reading under way ends with its own ranking
+    if (m_ranker) {
+        m_rankAgain = true;
+        return;
+    }
+    // The column the table waits for first, then the others.
+    QVector<int> columns;
+    const int wanted = m_model->sortColumn();
+    if (wanted >= 0 && wanted < TableColumns::count(m_kind) && !m_index.hasRanks(wanted))
+        columns << wanted;
+    for (int c = 0; c < TableColumns::count(m_kind); ++c)
+        if (c != wanted && !m_index.hasRanks(c))
+            columns << c;
+    if (columns.isEmpty())
+        return;
+    auto copy = std::make_shared<const CardIndex>(m_index);
+    m_rankedGeneration = m_index.generation();
+    m_rankResult = QVector<QVector<quint32>>(TableColumns::count(m_kind));
+    m_ranker = QThread::create([this, copy, columns] {
+        for (int c : columns) {
+            if (m_stop)
+                return;
+            m_rankResult[c] = copy->ranks(c);
+        }
+    });
+    connect(m_ranker, &QThread::finished, this, &FrmElenco::rankingFinished);
+    m_ranker->start(QThread::LowPriority);
+}
+
+void FrmElenco::rankingFinished()
+{
+    m_ranker->deleteLater();
+    m_ranker = nullptr;
+    if (m_stop)
+        return;
+    if (m_rankedGeneration == m_index.generation()) {
+        for (int c = 0; c < m_rankResult.size(); ++c)
+            if (!m_rankResult.at(c).isEmpty())
+                m_index.setRanks(c, std::move(m_rankResult[c]));
+    }
+    m_rankResult.clear();
+    if (!m_model->isSorted() && m_index.hasRanks(m_model->sortColumn()))
+        m_model->sort(m_model->sortColumn(), m_model->sortOrder());
+    const bool again = m_rankAgain || m_rankedGeneration != m_index.generation();
+    m_rankAgain = false;
+    if (again)
+        startRanking();
+}
+
+const QVector<int> &FrmElenco::displayOrder()
+{
+    if (m_orderValid && m_orderGeneration == m_index.generation())
+        return m_order;
+    const int column = m_model->sortColumn();
+    if (column < 0 || column >= TableColumns::count(m_kind) || m_index.hasRanks(column) || m_order.isEmpty()) {
+        m_order = m_model->allInOrder();
+    } else {
+        // Not ranked yet (a card just saved): the old order, without rows gone, new rows last,
+        // until the ranking comes.
+        const int n = m_index.count();
+        QVector<int> order;
+        order.reserve(n);
+        std::vector<bool> seen(size_t(n), false);
+        for (int r : m_order) {
+            if (r < n) {
+                order.append(r);
+                seen[size_t(r)] = true;
+            }
+        }
+        for (int r = 0; r < n; ++r)
+            if (!seen[size_t(r)])
+                order.append(r);
+        m_order = std::move(order);
+    }
+    m_orderGeneration = m_index.generation();
+    m_orderValid = true;
+    return m_order;
 }
 
 void FrmElenco::txtCercaTextChanged()
@@ -327,21 +432,29 @@ void FrmElenco::runSearch()
         m_duplicates = m_index.duplicates();
         m_duplicatesKnown = true;
     }
-    if (scope == m_scope && doubles == m_doubles && narrows(m_words, words))
+    // Rows are searched in the table's order, so that the result needs no sorting; a narrowed
+    // result is only checked for the words that are new.
+    QList<QByteArray> check = words;
+    if (scope == m_scope && doubles == m_doubles && narrows(m_words, words)) {
         within = &m_result;
-    else if (doubles)
+        check.erase(std::remove_if(check.begin(), check.end(), [this](const QByteArray &w) { return m_words.contains(w); }),
+                    check.end());
+    } else if (doubles) {
         within = &m_duplicates;
+    } else {
+        within = &displayOrder();
+    }
     const CardIndex::Scope s = scope == 1 ? CardIndex::Scope::TitleSinger
                                : scope == 2 ? CardIndex::Scope::Lyrics
                                             : CardIndex::Scope::All;
-    QVector<int> rows = m_index.search(words, s, within);
+    QVector<int> rows = m_index.search(check, s, within);
     m_result = rows;
     m_words = words;
     m_scope = scope;
     m_doubles = doubles;
     m_delegate->words = words;
     const QList<qint64> selected = selectedPositions();
-    m_model->setRows(std::move(rows), doubles);
+    m_model->setRows(std::move(rows), doubles, true);
     grdElenco->horizontalHeader()->setSortIndicatorShown(!doubles);
     // The rows selected before stay selected when the search still shows them.
     if (!selected.isEmpty()) {
@@ -404,6 +517,10 @@ void FrmElenco::updateCard(qint64 position)
 {
     if (!m_ready)
         return; // the reading under way meets the card as saved
+    // A reading under way may have passed the card before it was saved: the file is checked
+    // again when it ends.
+    if (m_worker)
+        m_searchAgain = true;
     m_index.updateCard(m_path, position);
     m_duplicatesKnown = false;
     // The card may now match the search or no longer: the rows are found again in full.
@@ -421,6 +538,8 @@ void FrmElenco::pickRow(int row)
 
 bool FrmElenco::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == grdElenco->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -468,6 +587,7 @@ void FrmElenco::saveSettings() const
     QSettings s;
     s.beginGroup(settingsGroup());
     s.setValue(QStringLiteral("colonne"), grdElenco->horizontalHeader()->saveState());
+    s.setValue(QStringLiteral("larghezze-scelte"), m_userColumns);
     s.setValue(QStringLiteral("finestra"), saveGeometry());
     s.setValue(QStringLiteral("campi"), cboCampi->currentIndex());
 }
@@ -477,10 +597,13 @@ void FrmElenco::restoreSettings()
     QSettings s;
     s.beginGroup(settingsGroup());
     const QByteArray columns = s.value(QStringLiteral("colonne")).toByteArray();
-    if (!columns.isEmpty() && grdElenco->horizontalHeader()->restoreState(columns) &&
-        grdElenco->horizontalHeader()->count() != TableColumns::count(m_kind)) {
-        for (int c = 0; c < TableColumns::count(m_kind); ++c)
-            grdElenco->setColumnWidth(c, TableColumns::at(m_kind, c).width);
+    if (!columns.isEmpty() && grdElenco->horizontalHeader()->restoreState(columns)) {
+        m_userColumns = s.value(QStringLiteral("larghezze-scelte"), true).toBool();
+        if (grdElenco->horizontalHeader()->count() != TableColumns::count(m_kind)) {
+            for (int c = 0; c < TableColumns::count(m_kind); ++c)
+                grdElenco->setColumnWidth(c, TableColumns::at(m_kind, c).width);
+        }
+        grdElenco->horizontalHeader()->setStretchLastSection(false);
     }
     const QByteArray geometry = s.value(QStringLiteral("finestra")).toByteArray();
     if (!geometry.isEmpty())
@@ -494,4 +617,40 @@ void FrmElenco::closeEvent(QCloseEvent *event)
 {
     saveSettings();
     QWidget::closeEvent(event);
+}
+
+void FrmElenco::fitColumns()
+{
+    if (m_userColumns)
+        return;
+    QHeaderView *header = grdElenco->horizontalHeader();
+    const QFontMetrics fm(header->font());
+    const int n = TableColumns::count(m_kind);
+    QVector<int> widths(n);
+    int total = 0, wide = 0;
+    for (int c = 0; c < n; ++c) {
+        const TableColumn &col = TableColumns::at(m_kind, c);
+        // Room for the title and the sort arrow.
+        widths[c] = qMax(col.width, fm.horizontalAdvance(QString::fromUtf8(col.header)) + 34);
+        total += widths[c];
+        if (col.width >= 150)
+            wide += widths[c];
+    }
+    const int room = grdElenco->viewport()->width();
+    if (room > total && wide > 0) {
+        const int extra = room - total;
+        int given = 0;
+        for (int c = 0; c < n; ++c) {
+            if (TableColumns::at(m_kind, c).width < 150)
+                continue;
+            const int more = int(qint64(extra) * widths[c] / wide);
+            widths[c] += more;
+            given += more;
+        }
+        widths[0] += extra - given - 1;
+    }
+    m_fitting = true;
+    for (int c = 0; c < n; ++c)
+        grdElenco->setColumnWidth(c, widths[c]);
+    m_fitting = false;
 }

@@ -81,11 +81,22 @@ protected:
 private:
     void startScan();
     void scanFinished();
+    // Ranks the columns not ranked yet on a copy of the index, off the interface thread; the
+    // table sorts again when they come.
+    void startRanking();
+    void rankingFinished();
+    // Every row in the table's order, for a search over the whole index.
+    const QVector<int> &displayOrder();
     void txtCercaTextChanged();
     void runSearch();
     void showCount();
     void pickRow(int row);
     void saveSettings() const;
+    // Columns as wide as their titles at least, the text columns sharing the table's width;
+    // only until the user sizes a column (or sized one in an earlier session).
+    void fitColumns();
+    bool m_userColumns = false;
+    bool m_fitting = false;
     void restoreSettings();
     QString settingsGroup() const;
 
@@ -99,8 +110,12 @@ private:
     QThread *m_worker = nullptr;
     std::atomic<qint64> m_done{0};
     std::atomic<bool> m_stop{false};
-    CardIndex::Scan m_scan;
+    std::unique_ptr<CardIndex> m_next; // the index as the reading leaves it
     QElapsedTimer m_scanClock;
+    QThread *m_ranker = nullptr;
+    bool m_rankAgain = false;
+    quint64 m_rankedGeneration = 0;
+    QVector<QVector<quint32>> m_rankResult;
     QTimer *m_progress = nullptr;
     bool m_ready = false;
     bool m_searchAgain = false;
@@ -109,7 +124,10 @@ private:
     QList<QByteArray> m_words;
     int m_scope = -1;
     bool m_doubles = false;
-    QVector<int> m_result;
+    QVector<int> m_result; // in the table's order
+    QVector<int> m_order;
+    quint64 m_orderGeneration = 0;
+    bool m_orderValid = false;
     QVector<int> m_duplicates;
     bool m_duplicatesKnown = false;
     // Searches run at each keystroke while they keep up; slower ones wait for a pause.

@@ -4,39 +4,42 @@
 #include "records/SongCard.h"
 
 #include <QRegularExpression>
+#include <QVector>
 
-#include <iterator>
+#include <algorithm>
 
 namespace
 {
-// clang-format off
-const TableColumn kSongColumns[] = {
-    {SongCard::Titolo, "Titolo", 260, false},
-    {SongCard::Cantante, "Cantante", 180, false},
-    {SongCard::Album, "Album", 180, false},
-    {SongCard::Genere, "Genere", 110, false},
-    {SongCard::Anno, "Anno", 60, false},
-    {SongCard::Durata, "Durata", 70, false},
-    {SongCard::Segnala, "Segnala", 70, false},
-};
-const TableColumn kSingerColumns[] = {
-    {SingerCard::Indirizzo, "Nome anagrafico", 220, false},
-    {SingerCard::Nome, "Nome d'arte", 200, false},
-    {SingerCard::Cittadinanza, "Nazione", 140, false},
-    {SingerCard::DataNasc, "Anno di nascita", 110, true},
-    {SingerCard::Esperienze, "Generi musicali", 220, false},
-};
-// clang-format on
+QVector<TableColumn> columnsOf(const FieldTable &fields)
+{
+    QVector<const FieldInfo *> rows;
+    for (const FieldInfo &f : fields)
+        if (f.tableColumn.title && f.tableColumn.view > 0)
+            rows << &f;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const FieldInfo *a, const FieldInfo *b) { return a->tableColumn.view < b->tableColumn.view; });
+    QVector<TableColumn> out;
+    for (const FieldInfo *f : rows)
+        out.append({f->field, f->tableColumn.title, f->tableColumn.width, f->tableColumn.sort == SortKey::Year});
+    return out;
+}
+
+const QVector<TableColumn> &columns(ArchiveKind kind)
+{
+    static const QVector<TableColumn> songs = columnsOf(SongCard::fields());
+    static const QVector<TableColumn> singers = columnsOf(SingerCard::fields());
+    return kind == ArchiveKind::Songs ? songs : singers;
+}
 } // namespace
 
 int TableColumns::count(ArchiveKind kind)
 {
-    return kind == ArchiveKind::Songs ? int(std::size(kSongColumns)) : int(std::size(kSingerColumns));
+    return int(columns(kind).size());
 }
 
 const TableColumn &TableColumns::at(ArchiveKind kind, int column)
 {
-    return kind == ArchiveKind::Songs ? kSongColumns[column] : kSingerColumns[column];
+    return columns(kind).at(column);
 }
 
 int TableColumns::recordSize(ArchiveKind kind)

@@ -8,13 +8,13 @@ enum class ArchiveKind {
     Singers, // Archivio_Cantanti.pro
 };
 
-// One column of the table: which record field it shows, its header and first width. Kept here,
-// keyed by field index, until the record field tables carry a table-view column of their own.
+// One column of the table, as the record's field table describes it (the rows marked for the
+// archive's table view, in their order there).
 struct TableColumn {
     int field;          // index in the record's schema
     const char *header; // UTF-8
     int width;          // pixels at first opening
-    bool yearOnly;      // shows only the year found in a free-text date
+    bool byYear;        // sorted by the year found in a free-text date
 };
 
 namespace TableColumns

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 
 #include "core/RecordFile.h"
+#include "core/Text.h"
 #include "records/SingerCard.h"
 #include "records/SongCard.h"
 #include "table/CardIndex.h"
@@ -8,11 +9,13 @@
 #include "table/Fold.h"
 
 #include <QCollator>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <random>
 
 namespace
 {
@@ -91,7 +94,9 @@ class TestCardIndex : public QObject
 private slots:
     void rowsAndSortOrders_data();
     void rowsAndSortOrders();
+    void sortsLikeCollatorOnRandomCards();
     void searchAgreesWithBruteForce();
+    void largeFileReadAndSearchedByTwoThreads();
     void refreshesWhatAnotherHandleWrote();
     void updateCardAfterOwnSave();
     void undecodableRecordIsARow();
@@ -154,6 +159,63 @@ void TestCardIndex::rowsAndSortOrders()
     }
 }
 
+// Many repeated texts (ranked once per distinct text), a date column ranked by its year, a
+// narrowed row set and an unreadable record: every column, both ways, as QCollator orders them.
+void TestCardIndex::sortsLikeCollatorOnRandomCards()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Ordine.mus"));
+    QRandomGenerator random(7);
+    const QStringList years = {QStringLiteral("1999"), QStringLiteral("12/03/1958"), QStringLiteral("circa 1958"),
+                               QStringLiteral("987"), QString(), QStringLiteral("2001 (live)"), QStringLiteral("anni 60")};
+    QList<SongCard> cards;
+    QByteArray bytes;
+    for (int i = 0; i < 400; ++i) {
+        SongCard c = song(phrase(random, 1 + int(random.bounded(2))), phrase(random, 1),
+                          years.at(int(random.bounded(years.size()))));
+        c.setText(SongCard::Durata, QStringLiteral("%1:0%2").arg(random.bounded(12)).arg(random.bounded(10)));
+        cards << c;
+        bytes += c.encode();
+        if (i == 200)
+            bytes += QByteArray(SongCard::kSize, '\x07');
+    }
+    writeFile(path, bytes);
+    const CardIndex index = built(path);
+    QCOMPARE(index.count(), 401);
+    const QVector<int> some = index.search(Fold::words(QStringLiteral("e")), CardIndex::Scope::All);
+    QVERIFY(some.size() > 50 && some.size() < 400);
+    for (const QVector<int> &rows : {index.search({}, CardIndex::Scope::All), some}) {
+        for (int column = 0; column < TableColumns::count(ArchiveKind::Songs); ++column) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                CardTableModel model(index);
+                model.setRows(rows);
+                model.sort(column, order);
+                QVector<int> readable = rows;
+                readable.removeAll(201);
+                std::sort(readable.begin(), readable.end());
+                QStringList keys, shown;
+                for (int r : readable) {
+                    const QString text = index.column(r, column);
+                    keys << (TableColumns::at(ArchiveKind::Songs, column).byYear ? TableColumns::year(text) : text);
+                }
+                const QStringList sorted = collated(keys, order);
+                for (int k = 0; k < model.rowCount(); ++k) {
+                    const int r = int(model.position(k) - 1);
+                    if (r == 201) {
+                        // Unreadable records after every text, first when the column runs down.
+                        QCOMPARE(k, order == Qt::AscendingOrder ? model.rowCount() - 1 : 0);
+                        continue;
+                    }
+                    const QString text = index.column(r, column);
+                    shown << (TableColumns::at(ArchiveKind::Songs, column).byYear ? TableColumns::year(text) : text);
+                }
+                QCOMPARE(shown, sorted);
+                QCOMPARE(model.rowCount(), rows.size());
+            }
+        }
+    }
+}
+
 void TestCardIndex::searchAgreesWithBruteForce()
 {
     QTemporaryDir dir;
@@ -208,6 +270,61 @@ void TestCardIndex::searchAgreesWithBruteForce()
     const QVector<int> first = index.search(Fold::words(QStringLiteral("cit")), CardIndex::Scope::All);
     QCOMPARE(index.search(Fold::words(QStringLiteral("città emoz")), CardIndex::Scope::All, &first),
              index.search(Fold::words(QStringLiteral("CITTA emoz")), CardIndex::Scope::All));
+}
+
+// A file large enough to be read by two threads and searched by two (mostly empty records, kept
+// sparse on disk): the halves join at the right positions, and a search over rows in a table's
+// order keeps that order and agrees with a brute-force filter.
+void TestCardIndex::largeFileReadAndSearchedByTwoThreads()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Grande.mus"));
+    constexpr int kRows = 24000;
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(kRows) * SongCard::kSize));
+    }
+    QRandomGenerator random(99);
+    QMap<int, SongCard> cards;
+    {
+        RecordFile file(path, SongCard::kSize);
+        for (int i = 0; i < 300; ++i) {
+            const int row = int(random.bounded(kRows));
+            cards[row] = song(phrase(random, 2), phrase(random, 1), QString(), phrase(random, 5));
+            file.write(row + 1, cards[row].encode());
+        }
+    }
+    const CardIndex index = built(path);
+    QCOMPARE(index.count(), kRows);
+    for (auto c = cards.cbegin(); c != cards.cend(); ++c)
+        QCOMPARE(index.column(c.key(), 0), ctrim(c.value().text(SongCard::Titolo)));
+    QVector<int> shuffled(kRows);
+    std::iota(shuffled.begin(), shuffled.end(), 0);
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+    for (int q = 0; q < 40; ++q) {
+        const QString w = kVocabulary.at(int(random.bounded(kVocabulary.size())));
+        const QList<QByteArray> words = Fold::words(w.left(1 + int(random.bounded(int(w.size())))));
+        if (words.isEmpty())
+            continue; // no words: every row, empty ones too
+        QVector<int> expected, expectedShuffled;
+        auto holds = [&](int row) {
+            if (!cards.contains(row))
+                return false;
+            const SongCard &c = cards[row];
+            const QByteArray folded = Fold::text(QStringList{c.text(SongCard::Titolo), c.text(SongCard::Cantante),
+                                                             c.text(SongCard::Testo)}.join(QLatin1Char(' ')));
+            return std::all_of(words.begin(), words.end(), [&](const QByteArray &x) { return folded.contains(x); });
+        };
+        for (int row = 0; row < kRows; ++row)
+            if (holds(row))
+                expected << row;
+        for (int row : shuffled)
+            if (holds(row))
+                expectedShuffled << row;
+        QCOMPARE(index.search(words, CardIndex::Scope::All), expected);
+        QCOMPARE(index.search(words, CardIndex::Scope::All, &shuffled), expectedShuffled);
+    }
 }
 
 void TestCardIndex::refreshesWhatAnotherHandleWrote()
@@ -325,11 +442,14 @@ void TestCardIndex::singerColumns()
         row << model.data(model.index(0, c)).toString();
         headers << model.headerData(c, Qt::Horizontal).toString();
     }
+    // The columns are the field table's rows marked for the view, with the field table's titles.
     QCOMPARE(headers, (QStringList{QStringLiteral("Nome anagrafico"), QStringLiteral("Nome d'arte"),
-                                   QStringLiteral("Nazione"), QStringLiteral("Anno di nascita"),
+                                   QStringLiteral("Cittadinanza"), QStringLiteral("Data di nascita"),
                                    QStringLiteral("Generi musicali")}));
     QCOMPARE(row, (QStringList{QStringLiteral("Anna Maria Mazzini"), QStringLiteral("Mina"), QStringLiteral("Italiana"),
-                               QStringLiteral("1940"), QStringLiteral("Pop, jazz")}));
+                               QStringLiteral("25/03/1940"), QStringLiteral("Pop, jazz")}));
+    for (const ArchiveKind kind : {ArchiveKind::Songs, ArchiveKind::Singers})
+        QVERIFY(TableColumns::count(kind) <= CardIndex::kMaxColumns);
     // Every text field is searched.
     QCOMPARE(index.search(Fold::words(QStringLiteral("cremona")), CardIndex::Scope::All), QVector<int>{0});
     QVERIFY(index.search(Fold::words(QStringLiteral("cremona")), CardIndex::Scope::TitleSinger).isEmpty());

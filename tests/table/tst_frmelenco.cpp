@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -84,6 +85,8 @@ private slots:
     void sortAndColumnsRemembered();
     void anotherCopyWritesWhileOpen();
     void singerArchiveAndUnreadableFile();
+    void everyControlVisibleWhenResized_data();
+    void everyControlVisibleWhenResized();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -218,7 +221,8 @@ void TestFrmElenco::sortAndColumnsRemembered()
         QTRY_VERIFY(w.isReady());
         auto *grid = child<QTableView>(&w, "grdElenco");
         grid->sortByColumn(1, Qt::DescendingOrder);
-        QCOMPARE(w.positionsShown(), (QList<qint64>{3, 1, 2, 5, 4}));
+        // A column not ranked yet is ranked off the interface thread, then the rows follow it.
+        QTRY_COMPARE(w.positionsShown(), (QList<qint64>{3, 1, 2, 5, 4}));
         grid->setColumnWidth(0, 333);
         grid->horizontalHeader()->moveSection(2, 0);
         w.close();
@@ -263,6 +267,20 @@ void TestFrmElenco::anotherCopyWritesWhileOpen()
     search->clear();
     type(search, QStringLiteral("volare"));
     QCOMPARE(w.positionsShown(), QList<qint64>{1});
+
+    // Another process overwrites card 2 in place and appends one.
+    const QString card = m_dir->filePath(QStringLiteral("scheda.bin"));
+    writeFile(card, song(QStringLiteral("Azzurro"), QStringLiteral("Adriano Celentano")).encode());
+    QCOMPARE(QProcess::execute(QStringLiteral("dd"),
+                               {QStringLiteral("if=") + card, QStringLiteral("of=") + m_path,
+                                QStringLiteral("bs=%1").arg(SongCard::kSize), QStringLiteral("seek=1"),
+                                QStringLiteral("conv=notrunc"), QStringLiteral("status=none")}),
+             0);
+    QCOMPARE(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cat \"$0\" >> \"$1\""), card, m_path}), 0);
+    search->clear();
+    type(search, QStringLiteral("celentano"));
+    QTRY_COMPARE(w.positionsShown(), (QList<qint64>{2, 7}));
+    QCOMPARE(count(w), QStringLiteral("2 schede su 7"));
 }
 
 void TestFrmElenco::singerArchiveAndUnreadableFile()
@@ -279,7 +297,7 @@ void TestFrmElenco::singerArchiveAndUnreadableFile()
     auto *grid = child<QTableView>(&w, "grdElenco");
     QCOMPARE(child<QComboBox>(&w, "cboCampi")->count(), 2);
     QCOMPARE(grid->model()->rowCount(), 2);
-    QCOMPARE(grid->model()->index(0, 3).data().toString(), QStringLiteral("1940"));
+    QCOMPARE(grid->model()->index(0, 3).data().toString(), QStringLiteral("25/03/1940"));
     QVERIFY(grid->model()->index(1, 0).data().toString().startsWith(QStringLiteral("Scheda illeggibile")));
     type(child<QLineEdit>(&w, "txtCerca"), QStringLiteral("mazzini"));
     QCOMPARE(count(w), QStringLiteral("1 scheda su 2"));
@@ -300,6 +318,44 @@ void TestFrmElenco::singerArchiveAndUnreadableFile()
     pipe.show();
     QTRY_VERIFY(pipe.isReady());
     QCOMPARE(count(pipe), QStringLiteral("0 schede su 0"));
+}
+
+void TestFrmElenco::everyControlVisibleWhenResized_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("smallest") << QSize(640, 400);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+void TestFrmElenco::everyControlVisibleWhenResized()
+{
+    QFETCH(QSize, size);
+    FrmElenco w(m_path, ArchiveKind::Songs);
+    w.setSongbookShown(true);
+    w.show();
+    w.resize(size);
+    QTRY_VERIFY(w.isReady());
+    QTRY_COMPARE(w.size(), size.expandedTo(w.minimumSize()));
+    QCoreApplication::processEvents();
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(&w) || c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QRect at(c->mapTo(&w, QPoint(0, 0)), c->size());
+        QVERIFY2(w.rect().contains(at), qPrintable(c->objectName()));
+        QVERIFY2(c->width() > 0 && c->height() > 0, qPrintable(c->objectName()));
+    }
+    // Each column shows its whole title; while the window has room, the columns fill it.
+    auto *grid = child<QTableView>(&w, "grdElenco");
+    const QHeaderView *header = grid->horizontalHeader();
+    int total = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(c) >= QFontMetrics(header->font()).horizontalAdvance(title) + 20, qPrintable(title));
+        total += header->sectionSize(c);
+    }
+    if (size.width() >= 1366)
+        QVERIFY(qAbs(total - grid->viewport()->width()) <= 2);
 }
 
 QTEST_MAIN(TestFrmElenco)
