@@ -67,6 +67,8 @@ int ImportModel::columnWidth(int column)
 
 QString ImportModel::stateText(const ImportRow &row)
 {
+    if (!row.present && !row.repeated && row.cutFields.isEmpty() && row.bestFitFields.isEmpty())
+        return QString(); // most rows: nothing to say, and nothing to build
     QStringList words;
     if (row.present)
         words << QStringLiteral("già presente");
