@@ -193,8 +193,9 @@ void FolderReader::run()
     m_reading = FolderImport::readFolder(
         m_folder, m_subfolders, m_collection,
         [this, &sinceLast, first = true](int done, int total) mutable {
-            // The interface repaints at its own pace; a signal per file would only queue up.
-            if (first || done == total || sinceLast.elapsed() >= 40) {
+            // Ten steps a second are enough to see the reading move; a progress bar repaints the
+            // window at once on each, and a signal per file would only queue up.
+            if (first || done == total || sinceLast.elapsed() >= 100) {
                 first = false;
                 sinceLast.restart();
                 emit progress(done, total);

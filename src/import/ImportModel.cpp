@@ -86,6 +86,7 @@ void ImportModel::setRows(const QList<ImportRow> &rows)
     beginResetModel();
     m_rows = rows;
     m_checked.clear();
+    m_checked.reserve(m_rows.size());
     for (const ImportRow &row : m_rows)
         m_checked << !(row.present || row.repeated);
     endResetModel();

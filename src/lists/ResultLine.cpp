@@ -11,8 +11,7 @@ namespace Lists
 {
 
 LineFormat::LineFormat(const RecordSchema &schema, std::initializer_list<Column> columns)
-    : m_schema(&schema)
-    , m_columns(columns)
+    : LineFormat(schema, std::vector<Column>(columns))
 {
 }
 
@@ -20,6 +19,11 @@ LineFormat::LineFormat(const RecordSchema &schema, std::vector<Column> columns)
     : m_schema(&schema)
     , m_columns(std::move(columns))
 {
+    // Room for the fixed columns and a last one of a usual length, so that a line is seldom
+    // moved while it grows.
+    m_reserve = 80;
+    for (const Column &c : m_columns)
+        m_reserve += int(qstrlen(c.separator)) + qMax(c.width, 0);
 }
 
 QString LineFormat::padded(const QString &text, int width)
@@ -32,7 +36,7 @@ QString LineFormat::padded(const QString &text, int width)
 template <class Text> QString LineFormat::build(Text &&trimmedTextOf) const
 {
     QString line;
-    line.reserve(200);
+    line.reserve(m_reserve);
     for (const Column &c : m_columns) {
         line += QLatin1String(c.separator);
         const QString text = trimmedTextOf(c);
