@@ -1,4 +1,5 @@
 #include "GuideWindows.h"
+#include "GuidePhotos.h"
 
 #include "access/FrmCambiaPassword.h"
 #include "access/FrmPassword.h"
@@ -24,6 +25,7 @@
 #include "output/FrmExpCollection.h"
 #include "output/FrmStampaAnagrafica.h"
 #include "output/FrmStampaCanzone.h"
+#include "report/ReportPreview.h"
 #include "records/DiscographySong.h"
 #include "records/SingerCard.h"
 #include "records/SongCard.h"
@@ -32,6 +34,8 @@
 #include "singers/FrmAnagrafica.h"
 #include "singers/FrmSlideshow_Anagrafica.h"
 #include "singers/FrmZoom.h"
+#include "songbook/FrmCanzoniere.h"
+#include "table/FrmElenco.h"
 #include "records/SingerPhoto.h"
 #include "import/FrmImportaBrani.h"
 #include "stats/FrmStatistiche.h"
@@ -44,10 +48,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QRadialGradient>
+#include <QPushButton>
 
 namespace GuideWindows
 {
@@ -76,36 +78,13 @@ const SampleSong kSongs[] = {
 
 struct SampleSinger {
     const char *nome, *sesso, *nascita, *cittadinanza, *luogo, *anagrafico, *esordio, *famosa;
-    QColor colour;
 };
 const SampleSinger kSingers[] = {
-    {"Marta Lunari", "F", "14/03/1990", "Italiana", "Genova", "Marta Lunardi", "Sabbia", "Estate sul molo",
-     QColor(0xC0, 0x5A, 0x7A)},
+    {"Marta Lunari", "F", "14/03/1990", "Italiana", "Genova", "Marta Lunardi", "Sabbia", "Estate sul molo"},
     {"Dario Serra", "M", "02/11/1984", "Italiana", "Cagliari", "Dario Serra", "Binari",
-     "Il treno delle sette", QColor(0x3A, 0x6E, 0xA5)},
-    {"I Quattro Venti", "M", "01/01/2012", "Italiana", "Milano", "Luca Brambilla", "Strade", "Vento di città",
-     QColor(0x4A, 0x8A, 0x4F)},
+     "Il treno delle sette"},
+    {"I Quattro Venti", "M", "01/01/2012", "Italiana", "Milano", "Luca Brambilla", "Strade", "Vento di città"},
 };
-
-// A portrait-like picture for a sample singer: a head and shoulders on a soft background.
-QImage portrait(const QColor &colour)
-{
-    QImage image(480, 600, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient back(240, 220, 420);
-    back.setColorAt(0, colour.lighter(170));
-    back.setColorAt(1, colour.darker(130));
-    p.fillRect(image.rect(), back);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour.darker(220));
-    p.drawEllipse(QPointF(240, 250), 105, 125);
-    QPainterPath shoulders;
-    shoulders.moveTo(40, 600);
-    shoulders.cubicTo(60, 420, 420, 420, 440, 600);
-    p.drawPath(shoulders);
-    return image;
-}
 
 void append(const QString &path, int size, const QByteArray &record)
 {
@@ -149,6 +128,32 @@ FrmAnagrafica *singerEditor(Stage &stage)
     work(editor);
     editor->cmdPrimoClick();
     return editor;
+}
+
+// The page a card's preview shows: the card window hands the laid-out page over, and the
+// report's preview window shows it whole.
+QWidget *previewPage(Stage &stage, QWidget *editor, CardPrintWindow *window)
+{
+    std::unique_ptr<CardPrintWindow> cardWindow(window);
+    stage.desktop->preview.reset();
+    window->show();
+    window->btnStampa->click();
+    if (!stage.desktop->preview)
+        qFatal("make_guide: the card window handed no page over for preview");
+    auto *preview = new report::ReportPreview(editor, *stage.desktop->preview);
+    preview->resize(640, 760);
+    perUse(stage, preview);
+    preview->cmbZoom->setCurrentIndex(preview->cmbZoom->findText(QStringLiteral("Pagina intera")));
+    return preview;
+}
+
+// Windows that name the data folder show the one of an installed copy rather than the build's
+// temporary folder; returns the folder to put back once the window has read it.
+QString asInstalled()
+{
+    const QString samples = ProgramFolder::path();
+    ProgramFolder::setOverride(QStringLiteral("/home/utente/.local/share/Cantorium"));
+    return samples;
 }
 
 void type(QWidget *window, const char *field, const QString &text)
@@ -196,7 +201,7 @@ void writeSamples(Stage &stage)
         card.setText(SingerCard::Esperienze, QStringLiteral("Pop, ballata"));
         card.setText(SingerCard::Note, QStringLiteral("Dal vivo dà il meglio di sé."));
         append(SingerArchive::path(), SingerCard::kSize, card.encode());
-        portrait(s.colour).save(SingerPhoto::fileFor(QString::number(position)), "JPG", 85);
+        GuidePhotos::singer(position - 1).save(SingerPhoto::fileFor(QString::number(position)), "JPG", 90);
     }
     const char *discography[][5] = {{"2016", "Sabbia", "Pop", "M. Lunari", "3:30"},
                                     {"2019", "Estate sul molo", "Pop", "M. Lunari, G. Ferri", "3:42"},
@@ -211,23 +216,24 @@ void writeSamples(Stage &stage)
 
 const std::vector<Entry> &table()
 {
+    constexpr qreal kScreenScale = 0.6;
     static const std::vector<Entry> entries = {
         {"accesso", [](Stage &s) { return fixed(s.windows->password()); }},
         {"cambia_password", [](Stage &s) { return fixed(s.windows->cambiaPassword()); }},
         {"avvio", [](Stage &s) { return work(s.windows->avvio()); }},
         {"guida",
          [](Stage &s) {
+             // The launcher's topic, as its help command shows it.
              auto *w = new FrmGuida(s.windows->avvio());
-             w->lblTitolo->setText(QStringLiteral("Uno sguardo a Cantorium."));
-             w->txtGuida->setPlainText(FrmGuida::joinParagraphs(launcherHelpParagraphs()));
+             const QString samples = asInstalled();
+             w->setTopic(QStringLiteral("Uno sguardo a Cantorium."),
+                         FrmGuida::joinParagraphs(launcherHelpParagraphs() << FrmGuida::dataFolderParagraph()));
+             ProgramFolder::setOverride(samples);
              return perUse(s, w);
          }},
         {"informazioni",
          [](Stage &s) {
-             // The window names the data folder; the picture shows the one of an installed copy
-             // rather than the build's temporary folder.
-             const QString samples = ProgramFolder::path();
-             ProgramFolder::setOverride(QStringLiteral("/home/utente/.local/share/Cantorium"));
+             const QString samples = asInstalled();
              auto *w = new FrmInfo(s.windows->avvio());
              ProgramFolder::setOverride(samples);
              return perUse(s, w);
@@ -250,6 +256,23 @@ const std::vector<Entry> &table()
              w->btnCercaClick();
              return w;
          }},
+        {"elenco_canzoni",
+         [](Stage &s) -> QWidget * {
+             FrmCollection *editor = songEditor(s);
+             editor->showTable();
+             FrmElenco *w = editor->table();
+             w->resize(1016, 380);
+             QElapsedTimer waited;
+             waited.start();
+             while (!w->isReady() && waited.elapsed() < 60000)
+                 QApplication::processEvents(QEventLoop::AllEvents, 50);
+             return w;
+         }},
+        {"canzoniere",
+         [](Stage &s) {
+             FrmCollection *editor = songEditor(s);
+             return perUse(s, new FrmCanzoniere(editor, s.collectionPath, editor->collectionName()));
+         }},
         {"segnalati", [](Stage &s) { return perUse(s, new FrmSegnalati(songEditor(s), s.collectionPath, [](qint64) {})); }},
         {"trova_anagrafica",
          [](Stage &s) {
@@ -266,24 +289,38 @@ const std::vector<Entry> &table()
              w->setPicture(QImage(SingerPhoto::fileFor(QStringLiteral("1"))));
              w->resize(1016, 713);
              return perUse(s, w);
-         }},
+         },
+         kScreenScale},
         {"slideshow",
          [](Stage &s) {
              auto *w = new FrmSlideshow_Anagrafica(singerEditor(s));
              w->resize(1016, 713);
              perUse(s, w);
-             w->cmdAvantiClick(); // the first photo rather than the opening picture
+             w->cmdAvantiClick(); // the next singer's photo, not the one the zoom shows
              return w;
-         }},
+         },
+         kScreenScale},
         {"allegati_canzone", [](Stage &s) { return perUse(s, new FrmAllegaCartella(songEditor(s), QStringLiteral("collection"))); }},
         {"esporta_collection",
          [](Stage &s) { return perUse(s, new FrmExpCollection(songEditor(s), s.collectionPath)); }},
         {"esporta_anagrafica", [](Stage &s) { return perUse(s, new FrmExpAnagrafica(singerEditor(s))); }},
         {"stampa_canzone", [](Stage &s) { return perUse(s, new FrmStampaCanzone(songEditor(s), songEditor(s)->cardShown(), songEditor(s)->collectionName())); }},
         {"anteprima_canzone", [](Stage &s) { return perUse(s, new FrmAnteprimaCanzone(songEditor(s), songEditor(s)->cardShown(), songEditor(s)->collectionName())); }},
+        {"anteprima_pagina_canzone",
+         [](Stage &s) {
+             FrmCollection *editor = songEditor(s);
+             return previewPage(s, editor, new FrmAnteprimaCanzone(editor, editor->cardShown(), editor->collectionName()));
+         }},
         {"stampa_anagrafica", [](Stage &s) { return perUse(s, new FrmStampaAnagrafica(singerEditor(s), singerEditor(s)->card(), singerEditor(s)->imgFoto->photo(), SingerPhoto::placeholder())); }},
         {"anteprima_anagrafica",
          [](Stage &s) { return perUse(s, new FrmAnteprimaAnagrafica(singerEditor(s), singerEditor(s)->card(), singerEditor(s)->imgFoto->photo(), SingerPhoto::placeholder())); }},
+        {"anteprima_pagina_anagrafica",
+         [](Stage &s) {
+             FrmAnagrafica *editor = singerEditor(s);
+             return previewPage(s, editor,
+                                new FrmAnteprimaAnagrafica(editor, editor->card(), editor->imgFoto->photo(),
+                                                           SingerPhoto::placeholder()));
+         }},
         {"statistiche",
          [](Stage &s) {
              const StatsSource source{StatsSource::Kind::Songs, s.collectionPath, {}};
@@ -311,6 +348,8 @@ const std::vector<Entry> &table()
              waited.start();
              while (w->isReading() && waited.elapsed() < 60000)
                  QApplication::processEvents(QEventLoop::AllEvents, 50);
+             // The folder as a user's own, not the build's temporary one.
+             w->txtCartella->setText(QStringLiteral("/home/utente/Musica"));
              return w;
          }},
     };

@@ -1,8 +1,9 @@
 // Renders the user guide, written in Markdown, to the A4 PDF shipped beside the program:
-//   make_guide <Guida.md> <Guida.pdf>
+//   make_guide <Guida.md> <Guida.pdf> [--layout]
 // A picture written as ![caption](finestra:<name>) is the program's own window <name> (see
 // GuideWindows), opened offscreen on sample data and grabbed now, so the pictures never fall
 // behind the program. Every window of the table must be shown somewhere in the guide.
+#include "GuidePages.h"
 #include "GuideWindows.h"
 
 #include "app/Desktop.h"
@@ -20,18 +21,17 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 #include <QWidget>
 
-#include <QFontMetricsF>
-
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -41,24 +41,6 @@ const QString kScheme = QStringLiteral("finestra:");
 // Work windows are 1016 units wide; every picture is drawn at the scale that makes one of them
 // fill the width of the text, so that the windows keep their sizes relative to each other.
 constexpr qreal kWorkWidth = 1016;
-
-// Nothing the windows do while they are posed may reach the user's desktop or wait for an answer.
-class QuietDesktop : public Desktop
-{
-public:
-    bool message(Kind, const QString &) override { return true; }
-    QString openFileName(QWidget *, const QString &, const QString &, const FileFilters &) override
-    {
-        return {};
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const FileFilters &,
-                         const QString &) override
-    {
-        return {};
-    }
-    void open(const QString &) override {}
-    int runModal(QDialog *) override { return 0; }
-};
 
 // The window pictures the guide asks for, in the order it asks; an unknown name is an error.
 QStringList pictureNames(const QTextDocument &doc, QString *unknown)
@@ -94,10 +76,15 @@ bool addPictures(QTextDocument &doc, qreal textWidth, qreal deviceScale)
     if (!samples.isValid())
         return false;
     ProgramFolder::setOverride(samples.path());
-    QuietDesktop quiet;
+    // The posed windows save their geometry as they hide: into the samples, never into the
+    // settings of the user who builds the guide, whose program would then open at the posed size.
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, samples.path());
+    GuideWindows::QuietDesktop quiet;
     installDesktop(&quiet);
 
     GuideWindows::Stage stage;
+    stage.desktop = &quiet;
     GuideWindows::writeSamples(stage);
     WindowSet windows;
     stage.windows = &windows;
@@ -117,7 +104,7 @@ bool addPictures(QTextDocument &doc, qreal textWidth, qreal deviceScale)
                 QTextImageFormat format = fragment.charFormat().toImageFormat();
                 if (!format.isValid() || format.name() != kScheme + QString::fromLatin1(entry.name))
                     continue;
-                const qreal width = qMin(textWidth, picture.width() * scale) / deviceScale;
+                const qreal width = qMin(textWidth, picture.width() * scale * entry.scale) / deviceScale;
                 format.setWidth(width);
                 format.setHeight(picture.height() * width / picture.width());
                 QTextCursor cursor(&doc);
@@ -140,6 +127,17 @@ void style(QTextDocument &doc)
     QFont body(QStringLiteral("Liberation Serif"));
     body.setPointSizeF(11.5);
     doc.setDefaultFont(body);
+
+    // Tables: no rules, some air inside the cells; the titles are bold already.
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            QTextTableFormat tf = table->format();
+            tf.setBorder(0);
+            tf.setCellSpacing(0);
+            tf.setCellPadding(4);
+            table->setFormat(tf);
+        }
+    }
 
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         QTextCursor cursor(block);
@@ -173,45 +171,19 @@ void style(QTextDocument &doc)
     }
 }
 
-// A heading never ends a page: one that would be followed by fewer than four lines of its
-// text on the same page moves to the next page.
-void keepHeadingsWithText(QTextDocument &doc, qreal lineHeight)
+// With --layout the tool also prints where each piece went, one page at a time, in fractions of
+// the page's text height: "page 3 used 0.95", then "  picture finestra:avvio 0.10-0.52 scale 0.90".
+void printLayout(const QList<GuidePages::Piece> &pieces, const QList<GuidePages::Page> &pages, qreal height)
 {
-    const qreal pageHeight = doc.pageSize().height();
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        if (block.blockFormat().headingLevel() < 2)
-            continue;
-        doc.pageCount(); // the layout must be complete after the last change
-        const QRectF r = doc.documentLayout()->blockBoundingRect(block);
-        const qreal pageEnd = (std::floor(r.top() / pageHeight) + 1) * pageHeight;
-        if (r.bottom() + 4 * lineHeight > pageEnd) {
-            QTextBlockFormat bf = block.blockFormat();
-            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            QTextCursor(block).setBlockFormat(bf);
+    static const char *const kinds[] = {"text", "heading", "picture", "caption", "row"};
+    for (int i = 0; i < pages.size(); ++i) {
+        std::printf("page %d used %.3f\n", i + 1, pages[i].used() / height);
+        for (const GuidePages::Slice &s : pages[i].slices) {
+            const GuidePages::Piece &p = pieces[s.piece];
+            std::printf("  %s %s%s%.3f-%.3f scale %.2f\n", kinds[p.kind], qPrintable(p.name),
+                        p.name.isEmpty() ? "" : " ", s.y / height, (s.y + s.height()) / height, s.scale);
         }
     }
-    // A change of format leaves the lazy layout part-done; redo it from the start.
-    doc.markContentsDirty(0, doc.characterCount());
-}
-
-// A picture never runs over the end of a page, and its caption stays with it: a picture whose
-// caption would not fit below it on the same page moves to the next page.
-void keepPicturesWhole(QTextDocument &doc, qreal lineHeight)
-{
-    const qreal pageHeight = doc.pageSize().height();
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        if (block.text() != QString(QChar::ObjectReplacementCharacter))
-            continue;
-        doc.pageCount(); // the layout must be complete after the last change
-        const QRectF r = doc.documentLayout()->blockBoundingRect(block);
-        const qreal pageEnd = (std::floor(r.top() / pageHeight) + 1) * pageHeight;
-        if (r.bottom() + 2 * lineHeight > pageEnd && r.top() > pageEnd - pageHeight + 1) {
-            QTextBlockFormat bf = block.blockFormat();
-            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            QTextCursor(block).setBlockFormat(bf);
-        }
-    }
-    doc.markContentsDirty(0, doc.characterCount());
 }
 
 } // namespace
@@ -222,8 +194,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cantorium"));
     installItalian();
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_guide <Guida.md> <Guida.pdf>\n");
+    const bool layout = argc == 4 && qstrcmp(argv[3], "--layout") == 0;
+    if (argc != 3 && !layout) {
+        std::fprintf(stderr, "usage: make_guide <Guida.md> <Guida.pdf> [--layout]\n");
         return 2;
     }
     QFile source(QString::fromLocal8Bit(argv[1]));
@@ -265,48 +238,39 @@ int main(int argc, char **argv)
             }
         }
 
-        // Lay the text out on the printable area (in the writer's device units), leaving
-        // room at the foot of each page for its number.
+        // Lay the text out on one endless page as wide as the printable area (in the writer's
+        // device units), then cut it into pages, leaving room at the foot of each for its number.
         QPainter painter(&pdf);
         const QRectF page = pdf.pageLayout().paintRectPixels(pdf.resolution());
         const qreal footer = pdf.resolution() * 0.35; // inches of room for the page number
+        const qreal textHeight = page.height() - footer;
         doc.documentLayout()->setPaintDevice(&pdf);
-        doc.setPageSize(QSizeF(page.width(), page.height() - footer));
         doc.setDocumentMargin(0);
+        doc.setTextWidth(page.width());
         if (!shown.isEmpty() && !addPictures(doc, page.width(), pdf.logicalDpiX() / 96.0)) {
             std::fprintf(stderr, "make_guide: cannot prepare the sample archives\n");
             return 1;
         }
-
-        keepHeadingsWithText(doc, QFontMetricsF(doc.defaultFont(), &pdf).lineSpacing());
-        keepPicturesWhole(doc, QFontMetricsF(doc.defaultFont(), &pdf).lineSpacing());
-        // A picture that moved may have left a heading at the foot of the page before.
-        keepHeadingsWithText(doc, QFontMetricsF(doc.defaultFont(), &pdf).lineSpacing());
+        // The pictures' new sizes leave the lazy layout part-done; redo it from the start.
+        doc.markContentsDirty(0, doc.characterCount());
+        const QList<GuidePages::Piece> pieces = GuidePages::pieces(doc);
+        const QList<GuidePages::Page> pages = GuidePages::paginate(pieces, textHeight);
+        if (layout)
+            printLayout(pieces, pages, textHeight);
 
         QFont numberFont(QStringLiteral("Liberation Sans"));
         numberFont.setPointSizeF(9);
-        const int pages = doc.pageCount();
-        for (int i = 0; i < pages; ++i) {
+        for (int i = 0; i < pages.size(); ++i) {
             if (i > 0)
                 pdf.newPage();
-            painter.save();
-            const QRectF clip(0, i * doc.pageSize().height(), page.width(), doc.pageSize().height());
-            painter.translate(0, -clip.top());
-            // A picture that moved to the next page must not show its top at the foot of this one.
-            painter.setClipRect(clip);
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.clip = clip;
-            ctx.palette.setColor(QPalette::Text, Qt::black);
-            doc.documentLayout()->draw(&painter, ctx);
-            painter.restore();
-
+            GuidePages::paint(painter, doc, pages[i], page.width());
             painter.setPen(kRule);
             const qreal lineY = page.height() - footer * 0.7;
             painter.drawLine(QPointF(0, lineY), QPointF(page.width(), lineY));
             painter.setFont(numberFont);
             painter.setPen(Qt::darkGray);
             painter.drawText(QRectF(0, lineY, page.width(), footer * 0.7), Qt::AlignRight | Qt::AlignVCenter,
-                             QStringLiteral("Guida di Cantorium - pagina %1 di %2").arg(i + 1).arg(pages));
+                             QStringLiteral("Guida di Cantorium - pagina %1 di %2").arg(i + 1).arg(pages.size()));
         }
         if (!painter.end()) {
             std::fprintf(stderr, "make_guide: cannot render the PDF\n");

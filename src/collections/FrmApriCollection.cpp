@@ -109,7 +109,13 @@ FrmApriCollection::FrmApriCollection()
 
     connect(btnApri, &ClickPicture::clicked, this, [this] { guarded([this] { btnApriClick(); }); });
     // A double-click on a collection, or Return on the selected one, opens it as Apri archivio does.
-    connect(lstFiles, &QListWidget::itemActivated, this, [this] { guarded([this] { btnApriClick(); }); });
+    // Return on the line the keyboard stands on is a choice even when nothing was selected yet.
+    connect(lstFiles, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        guarded([this, item] {
+            lstFiles->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+            btnApriClick();
+        });
+    });
     connect(btnElimina, &ClickPicture::clicked, this, [this] { guarded([this] { btnEliminaClick(); }); });
     connect(btnAnnulla, &ClickPicture::clicked, this, [this] { guarded([this] { btnAnnullaClick(); }); });
     nameAfter(imgGuida, QStringLiteral("Guida"));

@@ -106,6 +106,10 @@ bool AtomicFile::open(OpenMode)
     const bool exists = ::lstat(encoded(m_destination).constData(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         return fail(qt_error_string(EISDIR));
+    // Renaming over a device or a pipe would put a regular file in its place (as root, even over
+    // /dev/null): such a name is refused, never replaced.
+    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+        return fail(QStringLiteral("%1 non è un file ordinario").arg(QDir::toNativeSeparators(m_destination)));
 
     int fd = -1;
 #ifdef O_TMPFILE

@@ -1,6 +1,7 @@
 #include "report/ReportLayout.h"
 
 #include "app/AppFormats.h"
+#include "core/AtomicFile.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -344,8 +345,10 @@ bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int fro
 
 bool writePdf(const PreparedReport &report, const QString &path, int resolution)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written aside and put in place when whole: a failed print never leaves half a PDF over the
+    // one the user had, and a pipe or device by that name is refused rather than blocked on.
+    AtomicFile file(path);
+    if (!file.open())
         return false;
     {
         QPdfWriter writer(&file);
@@ -356,7 +359,7 @@ bool writePdf(const PreparedReport &report, const QString &path, int resolution)
         if (!paintPages(writer, report, 0, report.pageCount() - 1))
             return false;
     }
-    return file.error() == QFileDevice::NoError && file.flush();
+    return file.commit();
 }
 
 QSize pixelsForBox(const QSizeF &box, int dpi)

@@ -1,3 +1,4 @@
+#include "EditorFixture.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 
@@ -83,75 +84,35 @@ private:
     // The editor of `kind` ("song" or "singer") on an archive of `cards` cards, shown and
     // active, with the focus in its first field.
     CardEditor *open(const QString &kind, int cards);
-    QString position() const { return child<QLabel>(m_editor, QStringLiteral("lblPosizione"))->text(); }
+    QString position() const { return child<QLabel>(m_f.editor, QStringLiteral("lblPosizione"))->text(); }
     QLineEdit *firstField() const
     {
-        return child<QLineEdit>(m_editor, m_kind == QLatin1String("song") ? QStringLiteral("txtTitolo")
+        return child<QLineEdit>(m_f.editor, m_f.kind == QLatin1String("song") ? QStringLiteral("txtTitolo")
                                                                           : QStringLiteral("txtNome"));
     }
     // Presses `key` where the focus is, as a user would.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : m_editor;
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : m_f.editor;
         QTest::keyClick(target, Qt::Key(key), modifiers);
     }
 
-    TempProgramFolder *m_folder = nullptr;
-    RecordingDesktop *m_desk = nullptr;
-    CardEditor *m_editor = nullptr;
-    QString m_kind;
+    EditorFixture m_f;
 };
 
 void TestEditorKeys::init()
 {
-    m_folder = new TempProgramFolder;
-    m_desk = new RecordingDesktop;
+    m_f.setUp();
 }
 
 void TestEditorKeys::cleanup()
 {
-    VERIFY_DESKTOP_CLEAN(*m_desk);
-    delete m_editor;
-    m_editor = nullptr;
-    delete m_desk;
-    delete m_folder;
+    m_f.tearDown();
 }
 
 CardEditor *TestEditorKeys::open(const QString &kind, int cards)
 {
-    m_kind = kind;
-    QByteArray all;
-    if (kind == QLatin1String("song")) {
-        for (int i = 1; i <= cards; ++i) {
-            SongCard card;
-            card.setText(SongCard::Titolo, QStringLiteral("Canzone %1").arg(i));
-            card.setText(SongCard::Cantante, QStringLiteral("Cantante %1").arg(i));
-            card.setText(SongCard::Segnala, QStringLiteral("No"));
-            all += card.encode();
-        }
-        writeFile(m_folder->file(QStringLiteral("Rock.mus")), all);
-        auto *editor = new FrmCollection;
-        editor->openCollection(m_folder->file(QStringLiteral("Rock.mus")), QStringLiteral("Rock"));
-        m_editor = editor;
-    } else {
-        for (int i = 1; i <= cards; ++i) {
-            SingerCard card;
-            card.setText(SingerCard::Nome, QStringLiteral("Cantante %1").arg(i));
-            card.setText(SingerCard::Sesso, QStringLiteral("F"));
-            card.setText(SingerCard::Cittadinanza, QStringLiteral("Italiana"));
-            card.setText(SingerCard::Estremi, QStringLiteral("Una canzone"));
-            all += card.encode();
-        }
-        writeFile(SingerArchive::path(), all);
-        m_editor = new FrmAnagrafica;
-    }
-    m_editor->showWorkWindow();
-    m_editor->setWindowState(Qt::WindowNoState);
-    m_editor->setGeometry(0, 0, 1016, 713);
-    QApplication::setActiveWindow(m_editor);
-    if (!QTest::qWaitForWindowActive(m_editor))
-        qWarning("the editor did not become active");
-    return m_editor;
+    return m_f.open(kind, cards);
 }
 
 // --- keys that run commands ------------------------------------------------------------------
@@ -178,22 +139,22 @@ void TestEditorKeys::saveKeyChecksLikeTheButton()
     QFETCH(QStringList, required);
     open(kind, 0);
     // The focus elsewhere than the field that is missing: the check puts it back there.
-    child<QLineEdit>(m_editor, required.last())->setFocus();
+    child<QLineEdit>(m_f.editor, required.last())->setFocus();
     press(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(m_desk->messages.size(), 1);
-    QCOMPARE(m_desk->last().kind, Kind::Warning);
-    QCOMPARE(m_desk->last().text, warning);
+    QCOMPARE(m_f.desk->messages.size(), 1);
+    QCOMPARE(m_f.desk->last().kind, Kind::Warning);
+    QCOMPARE(m_f.desk->last().text, warning);
     QCOMPARE(QApplication::focusWidget(), firstField());
     QCOMPARE(position(), QString());
 
     for (const QString &name : required)
-        child<QLineEdit>(m_editor, name)->setText(QStringLiteral("X"));
-    m_desk->clear();
+        child<QLineEdit>(m_f.editor, name)->setText(QStringLiteral("X"));
+    m_f.desk->clear();
     press(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(m_desk->texts(), QStringList{kInserted});
+    QCOMPARE(m_f.desk->texts(), QStringList{kInserted});
     QCOMPARE(position(), QStringLiteral("1"));
     press(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(m_desk->last().text, kChanged);
+    QCOMPARE(m_f.desk->last().text, kChanged);
     QCOMPARE(position(), QStringLiteral("1"));
 }
 
@@ -226,19 +187,19 @@ void TestEditorKeys::navigationKeys()
     }
     QCOMPARE(firstField()->text(),
              kind == QLatin1String("song") ? QStringLiteral("Canzone 1") : QStringLiteral("Cantante 1"));
-    QVERIFY(m_desk->messages.isEmpty());
+    QVERIFY(m_f.desk->messages.isEmpty());
 
     // Ctrl+N clears the card; Ctrl+D on a new card asks for a stored one first.
     press(Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(position(), QString());
     QCOMPARE(firstField()->text(), QString());
     press(Qt::Key_D, Qt::ControlModifier);
-    QCOMPARE(m_desk->texts(), QStringList{kNotStored});
+    QCOMPARE(m_f.desk->texts(), QStringList{kNotStored});
     // On a stored card it copies.
     press(Qt::Key_End, Qt::ControlModifier);
-    m_desk->clear();
+    m_f.desk->clear();
     press(Qt::Key_D, Qt::ControlModifier);
-    QCOMPARE(m_desk->last().kind, Kind::Information);
+    QCOMPARE(m_f.desk->last().kind, Kind::Information);
     QCOMPARE(position(), QString());
     QVERIFY(firstField()->text().endsWith(QLatin1Char('3')));
 }
@@ -253,11 +214,11 @@ void TestEditorKeys::pageDownOnAnEmptyArchive()
     QFETCH(QString, kind);
     open(kind, 0);
     press(Qt::Key_PageDown);
-    QCOMPARE(m_desk->messages.size(), 1);
-    QCOMPARE(m_desk->last().kind, Kind::Information);
-    QCOMPARE(m_desk->last().text, kNoCards);
+    QCOMPARE(m_f.desk->messages.size(), 1);
+    QCOMPARE(m_f.desk->last().kind, Kind::Information);
+    QCOMPARE(m_f.desk->last().text, kNoCards);
     press(Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(m_desk->texts(), (QStringList{kNoCards, kNoCards}));
+    QCOMPARE(m_f.desk->texts(), (QStringList{kNoCards, kNoCards}));
 }
 
 void TestEditorKeys::windowKeysOpenTheirWindows_data()
@@ -308,12 +269,12 @@ void TestEditorKeys::windowKeysOpenTheirWindows()
     QFETCH(QString, title);
     open(kind, 2);
     QString opened, shownTitle;
-    m_desk->modalHandlers.enqueue([&](QDialog *d) {
+    m_f.desk->modalHandlers.enqueue([&](QDialog *d) {
         opened = d->objectName();
         if (auto *label = d->findChild<QLabel *>(QStringLiteral("lblTitolo")))
             shownTitle = label->text();
     });
-    child(m_editor, from)->setFocus();
+    child(m_f.editor, from)->setFocus();
     const QKeyCombination combination = QKeyCombination::fromCombined(key);
     press(combination.key(), combination.keyboardModifiers());
     QCOMPARE(opened, window);
@@ -329,7 +290,7 @@ void TestEditorKeys::memoKeepsThePageKeys()
     press(Qt::Key_PageDown);
     press(Qt::Key_PageDown);
     QCOMPARE(position(), QStringLiteral("2"));
-    auto *memo = child<QPlainTextEdit>(m_editor, QStringLiteral("txtTesto"));
+    auto *memo = child<QPlainTextEdit>(m_f.editor, QStringLiteral("txtTesto"));
     QStringList lines;
     for (int i = 1; i <= 60; ++i)
         lines << QStringLiteral("Verso %1").arg(i);
@@ -354,21 +315,21 @@ void TestEditorKeys::memoKeepsThePageKeys()
     press(Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(position(), QStringLiteral("2"));
     QCOMPARE(memo->textCursor().position(), 0);
-    QVERIFY(m_desk->messages.isEmpty());
+    QVERIFY(m_f.desk->messages.isEmpty());
 
     // The keys the memo has no use for still reach the editor: the lyrics are saved.
     press(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(m_desk->texts(), QStringList{kChanged});
+    QCOMPARE(m_f.desk->texts(), QStringList{kChanged});
     QCOMPARE(QApplication::focusWidget(), memo);
 
     // Out of the memo, the same keys move between cards again.
-    child(m_editor, QStringLiteral("txtStoria"))->setFocus();
+    child(m_f.editor, QStringLiteral("txtStoria"))->setFocus();
     press(Qt::Key_PageDown);
     QCOMPARE(position(), QStringLiteral("2"));
-    child(m_editor, QStringLiteral("txtNote"))->setFocus();
+    child(m_f.editor, QStringLiteral("txtNote"))->setFocus();
     press(Qt::Key_PageDown);
     QCOMPARE(position(), QStringLiteral("3"));
-    QCOMPARE(child<QPlainTextEdit>(m_editor, QStringLiteral("txtTesto"))->toPlainText(), QString());
+    QCOMPARE(child<QPlainTextEdit>(m_f.editor, QStringLiteral("txtTesto"))->toPlainText(), QString());
 }
 
 // --- what the user reads and a screen reader says -------------------------------------------
@@ -414,9 +375,9 @@ void TestEditorKeys::hintLineAndToolTipShowTheKeys()
     QFETCH(QString, keys);
     open(kind, 0);
     const QString shown = keys.isEmpty() ? hint : hint + QStringLiteral(" (") + keys + QLatin1Char(')');
-    QWidget *control = child(m_editor, command);
+    QWidget *control = child(m_f.editor, command);
     moveOver(control);
-    QCOMPARE(child<QLabel>(m_editor, QStringLiteral("panInfo"))->text(), shown);
+    QCOMPARE(child<QLabel>(m_f.editor, QStringLiteral("panInfo"))->text(), shown);
     QCOMPARE(control->toolTip(), shown);
 
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
@@ -438,19 +399,19 @@ void TestEditorKeys::pictureCommandsArePressableButtons()
     QFETCH(QString, kind);
     open(kind, 0);
     QAccessibleInterface *save =
-        QAccessible::queryAccessibleInterface(child(m_editor, QStringLiteral("cmdSalva")));
+        QAccessible::queryAccessibleInterface(child(m_f.editor, QStringLiteral("cmdSalva")));
     QCOMPARE(save->role(), QAccessible::Button);
     QCOMPARE(save->text(QAccessible::Name), QStringLiteral("Salva la scheda in archivio."));
     QCOMPARE(save->text(QAccessible::Description), QStringLiteral("Salva la scheda in archivio. (Ctrl+S)"));
     save->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(m_desk->messages.size(), 1);
-    QCOMPARE(m_desk->last().kind, Kind::Warning);
-    QVERIFY(m_desk->last().text.startsWith(QStringLiteral("Attenzione: per salvare la scheda")));
+    QCOMPARE(m_f.desk->messages.size(), 1);
+    QCOMPARE(m_f.desk->last().kind, Kind::Warning);
+    QVERIFY(m_f.desk->last().text.startsWith(QStringLiteral("Attenzione: per salvare la scheda")));
 
     QAccessibleInterface *next =
-        QAccessible::queryAccessibleInterface(child(m_editor, QStringLiteral("cmdAvanti")));
+        QAccessible::queryAccessibleInterface(child(m_f.editor, QStringLiteral("cmdAvanti")));
     next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(m_desk->last().text, kNoCards);
+    QCOMPARE(m_f.desk->last().text, kNoCards);
 }
 
 // --- Esc ---------------------------------------------------------------------------------------
@@ -500,18 +461,18 @@ void TestEditorKeys::escapeClosesSmallWindows()
     open(kind, 2);
     QString opened;
     bool closed = false;
-    m_desk->modalHandlers.enqueue([&](QDialog *d) {
+    m_f.desk->modalHandlers.enqueue([&](QDialog *d) {
         opened = d->objectName();
         QWidget *target = d->focusWidget() ? d->focusWidget() : d;
         QTest::keyClick(target, Qt::Key_Escape);
         closed = !d->isVisible();
     });
-    QTest::mouseClick(child(m_editor, command), Qt::LeftButton);
+    QTest::mouseClick(child(m_f.editor, command), Qt::LeftButton);
     QCOMPARE(opened, window);
     QVERIFY(closed);
-    QVERIFY(m_desk->messages.isEmpty());
-    QVERIFY(m_desk->reports.isEmpty()); // nothing printed or previewed on the way out
-    QVERIFY(m_editor->isVisible());
+    QVERIFY(m_f.desk->messages.isEmpty());
+    QVERIFY(m_f.desk->reports.isEmpty()); // nothing printed or previewed on the way out
+    QVERIFY(m_f.editor->isVisible());
 }
 
 void TestEditorKeys::escapeLeavesWindowsWithWork_data()
@@ -544,13 +505,13 @@ void TestEditorKeys::escapeLeavesWindowsWithWork()
     press(Qt::Key_PageDown); // the discography needs a stored card
     QString opened;
     bool stillOpen = false;
-    m_desk->modalHandlers.enqueue([&](QDialog *d) {
+    m_f.desk->modalHandlers.enqueue([&](QDialog *d) {
         opened = d->objectName();
         QWidget *target = d->focusWidget() ? d->focusWidget() : d;
         QTest::keyClick(target, Qt::Key_Escape);
         stillOpen = d->isVisible();
     });
-    QTest::mouseClick(child(m_editor, command), Qt::LeftButton);
+    QTest::mouseClick(child(m_f.editor, command), Qt::LeftButton);
     QCOMPARE(opened, window);
     QVERIFY(stillOpen);
 }
@@ -561,7 +522,7 @@ void TestEditorKeys::escapeClosesTheSearchResults()
     open(QStringLiteral("song"), 2);
     QString found;
     bool closed = false;
-    m_desk->modalHandlers.enqueue([&](QDialog *d) {
+    m_f.desk->modalHandlers.enqueue([&](QDialog *d) {
         QTest::mouseClick(child(d, QStringLiteral("btnCerca")), Qt::LeftButton);
         found = child<QLabel>(d, QStringLiteral("lblTrovate"))->text();
         QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
@@ -585,13 +546,13 @@ void TestEditorKeys::escapeNeverClosesAnEditor()
     open(kind, 2);
     press(Qt::Key_PageDown);
     bool closing = false;
-    connect(m_editor, &WorkWindow::closing, this, [&closing] { closing = true; });
+    connect(m_f.editor, &WorkWindow::closing, this, [&closing] { closing = true; });
     press(Qt::Key_Escape);
-    QTest::keyClick(m_editor, Qt::Key_Escape);
+    QTest::keyClick(m_f.editor, Qt::Key_Escape);
     QVERIFY(!closing);
-    QVERIFY(m_editor->isVisible());
+    QVERIFY(m_f.editor->isVisible());
     QCOMPARE(position(), QStringLiteral("1"));
-    QVERIFY(m_desk->messages.isEmpty());
+    QVERIFY(m_f.desk->messages.isEmpty());
 }
 
 QTEST_MAIN(TestEditorKeys)

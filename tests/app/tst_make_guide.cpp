@@ -1,6 +1,10 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QUrl>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,11 +22,16 @@ private:
     QString m_output; // what the last run printed
     std::unique_ptr<QTemporaryDir> m_dir; // a fresh one for each test, so none sees another's files
 
-    int run(const QStringList &args)
+    int run(const QStringList &args, const QString &home = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!home.isEmpty()) {
+            env.insert(QStringLiteral("HOME"), home);
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+            env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        }
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(m_tool, args);
@@ -39,6 +48,32 @@ private:
         if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
             return QString();
         return path;
+    }
+
+    // One printed page as the tool's --layout report gives it: how much of the text height is
+    // used, and each piece drawn on it (kind, name, top and bottom in fractions of the page).
+    struct Slice {
+        QString kind, name;
+        double top, bottom, scale;
+    };
+    struct Page {
+        double used;
+        QList<Slice> slices;
+    };
+
+    static QList<Page> layoutPages(const QString &report)
+    {
+        QList<Page> pages;
+        const QRegularExpression pageLine(QStringLiteral("^page \\d+ used ([\\d.]+)$"));
+        const QRegularExpression sliceLine(QStringLiteral("^  (\\w+) ?(.*) ([\\d.]+)-([\\d.]+) scale ([\\d.]+)$"));
+        for (const QString &line : report.split(QLatin1Char('\n'))) {
+            if (const auto m = pageLine.match(line); m.hasMatch())
+                pages << Page{m.captured(1).toDouble(), {}};
+            else if (const auto m = sliceLine.match(line); m.hasMatch() && !pages.isEmpty())
+                pages.last().slices << Slice{m.captured(1), m.captured(2), m.captured(3).toDouble(),
+                                             m.captured(4).toDouble(), m.captured(5).toDouble()};
+        }
+        return pages;
     }
 
     static int pageCount(const QByteArray &pdf)
@@ -165,11 +200,99 @@ private slots:
         QVERIFY2(pictures >= 23, qPrintable(QString::number(pictures)));
     }
 
+    // The pages as printed: a picture is never cut nor parted from its caption, a heading never
+    // ends a page, and no page but the last is left with a large empty area.
+    void pagesKeepPicturesWholeAndFull_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("the shipped guide") << QStringLiteral(CANTORIUM_TESTS_DIR "/../resources/guide/Guida.md");
+        QTest::newRow("pictures at every height") << QString();
+    }
+
+    void pagesKeepPicturesWholeAndFull()
+    {
+        QFETCH(QString, source);
+        if (source.isEmpty()) {
+            // Sections whose pictures, half a page tall, fall ever lower on the page.
+            QImage picture(640, 520, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            const QString png = m_dir->filePath(QStringLiteral("finestra.png"));
+            QVERIFY(picture.save(png));
+            const QByteArray paragraph = "Paragrafo di prova, abbastanza lungo da occupare piu righe sulla pagina "
+                                         "stampata, con parole comuni e qualche accento: perche, citta, piu.\n\n";
+            QByteArray md = "# Guida di prova\n\n";
+            for (int section = 0; section < 9; ++section) {
+                md += "## Sezione " + QByteArray::number(section + 1) + "\n\n" + paragraph.repeated(section + 1);
+                md += "![Finestra](" + QUrl::fromLocalFile(png).toEncoded() + ")\n\n*La finestra di prova.*\n\n";
+                md += paragraph.repeated(4);
+            }
+            source = write(QStringLiteral("prova.md"), md);
+        }
+        const QString out = m_dir->filePath(QStringLiteral("out.pdf"));
+        QCOMPARE(run({source, out, QStringLiteral("--layout")}), 0);
+        const QList<Page> pages = layoutPages(m_output);
+        QVERIFY(pages.size() > 2);
+        QFile pdf(out);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(pageCount(pdf.readAll()), pages.size());
+
+        int pictures = 0;
+        for (int i = 0; i < pages.size(); ++i) {
+            const QList<Slice> &slices = pages[i].slices;
+            const QString where = QStringLiteral("page %1").arg(i + 1);
+            QVERIFY2(!slices.isEmpty(), qPrintable(where));
+            if (i + 1 < pages.size())
+                QVERIFY2(pages[i].used >= 0.7, qPrintable(where + QStringLiteral(" used %1").arg(pages[i].used)));
+            QVERIFY2(slices.last().kind != QLatin1String("heading"), qPrintable(where));
+            for (int k = 0; k < slices.size(); ++k) {
+                const Slice &s = slices[k];
+                QVERIFY2(s.top >= 0 && s.bottom <= 1.0005 && s.top <= s.bottom, qPrintable(where));
+                if (s.kind != QLatin1String("picture"))
+                    continue;
+                ++pictures;
+                QVERIFY2(s.scale >= 0.8, qPrintable(where + QLatin1Char(' ') + s.name));
+                QVERIFY2(k + 1 < slices.size() && slices[k + 1].kind == QLatin1String("caption"),
+                         qPrintable(where + QLatin1Char(' ') + s.name));
+            }
+        }
+        // Each picture is drawn once, whole: none is split over two pages.
+        QVERIFY(pictures >= (QTest::currentDataTag() == QByteArray("the shipped guide") ? 27 : 9));
+        QSet<QString> names;
+        for (const Page &page : pages) {
+            for (const Slice &s : page.slices) {
+                if (s.kind != QLatin1String("picture") || !s.name.startsWith(QLatin1String("finestra:")))
+                    continue;
+                QVERIFY2(!names.contains(s.name), qPrintable(s.name));
+                names.insert(s.name);
+            }
+        }
+    }
+
+    // Posing the windows changes nothing of the user who builds the guide: no settings (the
+    // editors' saved size), no data.
+    void buildingLeavesTheUserAlone()
+    {
+        const QString home = m_dir->filePath(QStringLiteral("casa"));
+        QVERIFY(QDir().mkpath(home));
+        QCOMPARE(run({QStringLiteral(CANTORIUM_TESTS_DIR "/../resources/guide/Guida.md"),
+                      m_dir->filePath(QStringLiteral("Guida.pdf"))},
+                     home),
+                 0);
+        QDirIterator it(home, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList written;
+        while (it.hasNext())
+            written << it.next();
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char(' '))));
+    }
+
     void wrongArgumentsAreRefused()
     {
         write(QStringLiteral("ok.md"), "# Titolo\n\nTesto.\n"); // a usable source, yet no output named
         QVERIFY(run({}) > 0);
         QVERIFY(run({m_dir->filePath(QStringLiteral("ok.md"))}) > 0);
+        QVERIFY(run({m_dir->filePath(QStringLiteral("ok.md")), m_dir->filePath(QStringLiteral("out.pdf")),
+                     QStringLiteral("--impagina")}) > 0);
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("out.pdf"))));
     }
 };
 

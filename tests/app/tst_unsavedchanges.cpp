@@ -1,4 +1,5 @@
 #include "Named.h"
+#include "EditorFixture.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 
@@ -74,92 +75,54 @@ private:
     void openOnCardTwo(const QString &kind);
     QLineEdit *firstField() const
     {
-        return named<QLineEdit>(m_editor, m_kind == QLatin1String("song") ? "txtTitolo" : "txtNome");
+        return named<QLineEdit>(m_f.editor, m_f.kind == QLatin1String("song") ? "txtTitolo" : "txtNome");
     }
-    QString position() const { return named<QLabel>(m_editor, "lblPosizione")->text(); }
+    QString position() const { return named<QLabel>(m_f.editor, "lblPosizione")->text(); }
     QString archive() const;
     // The first text of the card stored at `position` (title or stage name).
     QString storedName(qint64 position) const;
     // Queues the handler that picks card 3 in the list window the way opens.
     void pickCardThree(const QString &way);
 
-    TempProgramFolder *m_folder = nullptr;
-    RecordingDesktop *m_desk = nullptr;
-    CardEditor *m_editor = nullptr;
-    QString m_kind;
+    EditorFixture m_f;
 };
 
 void TestUnsavedChanges::init()
 {
-    m_folder = new TempProgramFolder;
-    m_desk = new RecordingDesktop;
+    m_f.setUp();
 }
 
 void TestUnsavedChanges::cleanup()
 {
-    VERIFY_DESKTOP_CLEAN(*m_desk);
-    delete m_editor;
-    m_editor = nullptr;
-    delete m_desk;
-    delete m_folder;
+    m_f.tearDown();
 }
 
 QString TestUnsavedChanges::archive() const
 {
-    return m_kind == QLatin1String("song") ? m_folder->file(QStringLiteral("Rock.mus")) : SingerArchive::path();
+    return m_f.archive();
 }
 
 QString TestUnsavedChanges::storedName(qint64 position) const
 {
     const QByteArray all = fileContent(archive());
-    if (m_kind == QLatin1String("song"))
+    if (m_f.kind == QLatin1String("song"))
         return SongCard::decode(all.mid((position - 1) * SongCard::kSize, SongCard::kSize)).text(SongCard::Titolo);
     return SingerCard::decode(all.mid((position - 1) * SingerCard::kSize, SingerCard::kSize)).text(SingerCard::Nome);
 }
 
 void TestUnsavedChanges::openOnCardTwo(const QString &kind)
 {
-    m_kind = kind;
-    QByteArray all;
-    for (int i = 1; i <= 3; ++i) {
-        if (kind == QLatin1String("song")) {
-            SongCard card;
-            card.setText(SongCard::Titolo, QStringLiteral("Canzone %1").arg(i));
-            card.setText(SongCard::Cantante, QStringLiteral("Cantante %1").arg(i));
-            card.setText(SongCard::Segnala, SongCard::flagText(i == 3));
-            all += card.encode();
-        } else {
-            SingerCard card;
-            card.setText(SingerCard::Nome, QStringLiteral("Cantante %1").arg(i));
-            card.setText(SingerCard::Sesso, QStringLiteral("F"));
-            card.setText(SingerCard::Cittadinanza, QStringLiteral("Italiana"));
-            card.setText(SingerCard::Estremi, QStringLiteral("Una canzone"));
-            all += card.encode();
-        }
-    }
-    writeFile(archive(), all);
-    if (kind == QLatin1String("song")) {
-        auto *editor = new FrmCollection;
-        editor->openCollection(archive(), QStringLiteral("Rock"));
-        m_editor = editor;
-    } else {
-        m_editor = new FrmAnagrafica;
-    }
-    m_editor->showWorkWindow();
-    m_editor->setWindowState(Qt::WindowNoState);
-    m_editor->setGeometry(0, 0, 1016, 713);
-    QApplication::setActiveWindow(m_editor);
-    QTest::qWaitForWindowActive(m_editor);
+    m_f.open(kind, 3, {3});
     // A new card only looked at: moving on asks nothing.
-    emit m_editor->cmdAvanti->clicked();
-    emit m_editor->cmdAvanti->clicked();
+    emit m_f.editor->cmdAvanti->clicked();
+    emit m_f.editor->cmdAvanti->clicked();
     QCOMPARE(position(), QStringLiteral("2"));
-    QVERIFY(!m_editor->cardChanged());
+    QVERIFY(!m_f.editor->cardChanged());
 }
 
 void TestUnsavedChanges::pickCardThree(const QString &way)
 {
-    m_desk->modalHandlers.enqueue([way](QDialog *d) {
+    m_f.desk->modalHandlers.enqueue([way](QDialog *d) {
         if (way == QLatin1String("statistics")) {
             auto *w = qobject_cast<FrmStatistiche *>(d);
             QVERIFY(w);
@@ -233,18 +196,18 @@ void TestUnsavedChanges::leavingACard()
         firstField()->setFocus();
         firstField()->selectAll();
         QTest::keyClicks(firstField(), kTyped);
-        QVERIFY(m_editor->cardChanged());
+        QVERIFY(m_f.editor->cardChanged());
     }
     if (answer >= 0)
-        m_desk->saveAnswers.enqueue(Choice(answer));
+        m_f.desk->saveAnswers.enqueue(Choice(answer));
     const bool picks = way == QLatin1String("search") || way == QLatin1String("flagged") ||
                        way == QLatin1String("statistics");
     if (picks)
         pickCardThree(way);
-    m_desk->messages.clear();
+    m_f.desk->messages.clear();
 
     const auto press = [this](int key, Qt::KeyboardModifiers modifiers) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_editor, Qt::Key(key),
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_f.editor, Qt::Key(key),
                         modifiers);
     };
     if (way == QLatin1String("PgUp"))
@@ -256,27 +219,27 @@ void TestUnsavedChanges::leavingACard()
     else if (way == QLatin1String("Ctrl+End"))
         press(Qt::Key_End, Qt::ControlModifier);
     else if (way == QLatin1String("search"))
-        QTest::mouseClick(m_editor->cmdTrova, Qt::LeftButton);
+        QTest::mouseClick(m_f.editor->cmdTrova, Qt::LeftButton);
     else if (way == QLatin1String("flagged"))
-        QTest::mouseClick(named<QWidget>(m_editor, "cmdSegnala"), Qt::LeftButton);
+        QTest::mouseClick(named<QWidget>(m_f.editor, "cmdSegnala"), Qt::LeftButton);
     else if (way == QLatin1String("statistics"))
-        QTest::mouseClick(named<QWidget>(m_editor, "cmdStatistiche"), Qt::LeftButton);
+        QTest::mouseClick(named<QWidget>(m_f.editor, "cmdStatistiche"), Qt::LeftButton);
     else if (way == QLatin1String("close"))
-        m_editor->close();
+        m_f.editor->close();
     else
-        QTest::mouseClick(named<QWidget>(m_editor, qPrintable(way)), Qt::LeftButton);
+        QTest::mouseClick(named<QWidget>(m_f.editor, qPrintable(way)), Qt::LeftButton);
 
-    QCOMPARE(m_desk->saveQuestions, answer >= 0 ? QStringList{kQuestion} : QStringList());
+    QCOMPARE(m_f.desk->saveQuestions, answer >= 0 ? QStringList{kQuestion} : QStringList());
     if (after == QLatin1String("closed")) {
-        QVERIFY(!m_editor->isVisible());
+        QVERIFY(!m_f.editor->isVisible());
     } else {
-        QVERIFY(m_editor->isVisible());
+        QVERIFY(m_f.editor->isVisible());
         QCOMPARE(position(), after);
     }
     // The file holds the typed text only after Salva.
     if (answer == int(Choice::Save)) {
         QCOMPARE(storedName(2), kTyped);
-        QVERIFY(m_desk->texts().contains(
+        QVERIFY(m_f.desk->texts().contains(
             QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")));
     } else {
         QCOMPARE(fileContent(archive()), before);
@@ -285,7 +248,7 @@ void TestUnsavedChanges::leavingACard()
     if (answer == int(Choice::Cancel) || (changed && way == QLatin1String("cmdDuplica")))
         QCOMPARE(firstField()->text(), kTyped);
     if (answer == int(Choice::Cancel))
-        QVERIFY(m_editor->cardChanged());
+        QVERIFY(m_f.editor->cardChanged());
 }
 
 // Salva from the question runs the same checks as the command: a card that cannot be saved
@@ -307,13 +270,13 @@ void TestUnsavedChanges::failedSaveStays()
     openOnCardTwo(kind);
     const QByteArray before = fileContent(archive());
     firstField()->setText(QStringLiteral("   "));
-    m_desk->saveAnswers.enqueue(Choice::Save);
-    m_desk->messages.clear();
-    QTest::mouseClick(named<QWidget>(m_editor, qPrintable(way)), Qt::LeftButton);
-    QCOMPARE(m_desk->saveQuestions.size(), 1);
-    QCOMPARE(m_desk->messages.size(), 1);
-    QCOMPARE(m_desk->last().kind, Desktop::Kind::Warning);
-    QVERIFY(m_editor->isVisible());
+    m_f.desk->saveAnswers.enqueue(Choice::Save);
+    m_f.desk->messages.clear();
+    QTest::mouseClick(named<QWidget>(m_f.editor, qPrintable(way)), Qt::LeftButton);
+    QCOMPARE(m_f.desk->saveQuestions.size(), 1);
+    QCOMPARE(m_f.desk->messages.size(), 1);
+    QCOMPARE(m_f.desk->last().kind, Desktop::Kind::Warning);
+    QVERIFY(m_f.editor->isVisible());
     QCOMPARE(position(), QStringLiteral("2"));
     QCOMPARE(firstField()->text(), QStringLiteral("   "));
     QCOMPARE(fileContent(archive()), before);
@@ -325,38 +288,38 @@ void TestUnsavedChanges::failedSaveStays()
     firstField()->setText(kTyped);
     QVERIFY(QFile::remove(archive()));
     QVERIFY(QDir().mkdir(archive()));
-    m_desk->saveAnswers.enqueue(Choice::Save);
-    m_desk->messages.clear();
-    QTest::mouseClick(named<QWidget>(m_editor, qPrintable(way)), Qt::LeftButton);
-    QVERIFY(m_editor->isVisible());
+    m_f.desk->saveAnswers.enqueue(Choice::Save);
+    m_f.desk->messages.clear();
+    QTest::mouseClick(named<QWidget>(m_f.editor, qPrintable(way)), Qt::LeftButton);
+    QVERIFY(m_f.editor->isVisible());
     QCOMPARE(position(), QStringLiteral("2"));
     QCOMPARE(firstField()->text(), kTyped);
-    QVERIFY(m_desk->last().text.startsWith(QStringLiteral("Attenzione: il sistema non permette")));
+    QVERIFY(m_f.desk->last().text.startsWith(QStringLiteral("Attenzione: il sistema non permette")));
 }
 
 void TestUnsavedChanges::attachmentsCountAsChanges()
 {
     openOnCardTwo(QStringLiteral("song"));
-    m_desk->modalHandlers.enqueue([](QDialog *d) {
+    m_f.desk->modalHandlers.enqueue([](QDialog *d) {
         named<QLineEdit>(d, "txtDesc02")->setText(QStringLiteral("Spartito"));
         QTest::mouseClick(named<QPushButton>(d, "btnApplica"), Qt::LeftButton);
     });
-    QTest::mouseClick(m_editor->cmdFile, Qt::LeftButton);
-    QVERIFY(m_editor->cardChanged());
-    m_desk->saveAnswers.enqueue(Choice::Save);
-    QTest::mouseClick(m_editor->cmdUltimo, Qt::LeftButton);
+    QTest::mouseClick(m_f.editor->cmdFile, Qt::LeftButton);
+    QVERIFY(m_f.editor->cardChanged());
+    m_f.desk->saveAnswers.enqueue(Choice::Save);
+    QTest::mouseClick(m_f.editor->cmdUltimo, Qt::LeftButton);
     QCOMPARE(position(), QStringLiteral("3"));
     const QByteArray all = fileContent(archive());
     QCOMPARE(SongCard::decode(all.mid(SongCard::kSize, SongCard::kSize)).text(SongCard::Desc02),
              QStringLiteral("Spartito"));
 
     // Annulla in the attachments window hands nothing back: nothing to ask.
-    m_desk->modalHandlers.enqueue([](QDialog *d) {
+    m_f.desk->modalHandlers.enqueue([](QDialog *d) {
         named<QLineEdit>(d, "txtDesc01")->setText(QStringLiteral("Altro"));
         QTest::mouseClick(named<QPushButton>(d, "btnAnnulla"), Qt::LeftButton);
     });
-    QTest::mouseClick(m_editor->cmdFile, Qt::LeftButton);
-    QVERIFY(!m_editor->cardChanged());
+    QTest::mouseClick(m_f.editor->cmdFile, Qt::LeftButton);
+    QVERIFY(!m_f.editor->cardChanged());
 }
 
 void TestUnsavedChanges::singerPhotoCountsAsAChange()
@@ -364,22 +327,22 @@ void TestUnsavedChanges::singerPhotoCountsAsAChange()
     openOnCardTwo(QStringLiteral("singer"));
     QImage picture(40, 60, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
-    const QString chosen = m_folder->file(QStringLiteral("nuova.jpg"));
+    const QString chosen = m_f.folder->file(QStringLiteral("nuova.jpg"));
     QVERIFY(picture.save(chosen, "JPG"));
-    m_desk->fileAnswers.enqueue(chosen);
-    QTest::mouseClick(named<QWidget>(m_editor, "btnCaricaFoto"), Qt::LeftButton);
-    QVERIFY(m_editor->cardChanged());
-    m_desk->saveAnswers.enqueue(Choice::Cancel);
-    QTest::mouseClick(m_editor->cmdAvanti, Qt::LeftButton);
+    m_f.desk->fileAnswers.enqueue(chosen);
+    QTest::mouseClick(named<QWidget>(m_f.editor, "btnCaricaFoto"), Qt::LeftButton);
+    QVERIFY(m_f.editor->cardChanged());
+    m_f.desk->saveAnswers.enqueue(Choice::Cancel);
+    QTest::mouseClick(m_f.editor->cmdAvanti, Qt::LeftButton);
     QCOMPARE(position(), QStringLiteral("2"));
     // Saved, the photo is the card's own again.
-    emit m_editor->cmdSalva->clicked();
-    QVERIFY(!m_editor->cardChanged());
-    QTest::mouseClick(m_editor->cmdAvanti, Qt::LeftButton);
+    emit m_f.editor->cmdSalva->clicked();
+    QVERIFY(!m_f.editor->cardChanged());
+    QTest::mouseClick(m_f.editor->cmdAvanti, Qt::LeftButton);
     QCOMPARE(position(), QStringLiteral("3"));
-    QTest::mouseClick(m_editor->cmdIndietro, Qt::LeftButton);
+    QTest::mouseClick(m_f.editor->cmdIndietro, Qt::LeftButton);
     QCOMPARE(position(), QStringLiteral("2"));
-    QVERIFY(!m_editor->cardChanged());
+    QVERIFY(!m_f.editor->cardChanged());
 }
 
 // The discography's entry panel: a song added or changed and not saved is asked about when the
@@ -430,12 +393,12 @@ void TestUnsavedChanges::discographySong()
         window.txtDurata->setText(QStringLiteral("3:00"));
     }
     if (answer >= 0)
-        m_desk->saveAnswers.enqueue(Choice(answer));
+        m_f.desk->saveAnswers.enqueue(Choice(answer));
     if (how == QLatin1String("close"))
         window.close();
     else
         QTest::mouseClick(window.cmdClose, Qt::LeftButton);
-    QCOMPARE(m_desk->saveQuestions.size(), answer >= 0 ? 1 : 0);
+    QCOMPARE(m_f.desk->saveQuestions.size(), answer >= 0 ? 1 : 0);
     if (how == QLatin1String("close")) {
         QCOMPARE(window.isVisible(), answer == int(Choice::Cancel));
     } else {
@@ -454,7 +417,7 @@ void TestUnsavedChanges::discographySong()
     }
     if (answer == int(Choice::Cancel)) {
         QCOMPARE(window.txtTitolo->text(), QStringLiteral("Anna"));
-        m_desk->saveAnswers.enqueue(Choice::DontSave);
+        m_f.desk->saveAnswers.enqueue(Choice::DontSave);
         window.close();
         QVERIFY(!window.isVisible());
     }

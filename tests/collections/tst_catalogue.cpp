@@ -473,6 +473,8 @@ void TestCatalogue::openSetsCollectionMode_data()
     QTest::newRow("Apri archivio") << "click";
     QTest::newRow("Return on the list") << "return";
     QTest::newRow("double-click") << "double";
+    // The keyboard alone: Tab into the list, arrows to the line, Return, with nothing selected.
+    QTest::newRow("Return on the current line") << "current";
 }
 
 void TestCatalogue::openSetsCollectionMode()
@@ -485,8 +487,14 @@ void TestCatalogue::openSetsCollectionMode()
     window.showWorkWindow();
     QVERIFY(!window.opensCollection());
     auto *list = child<QListWidget>(&window, "lstFiles");
-    list->setCurrentRow(1);
-    list->item(1)->setSelected(true);
+    if (how == QLatin1String("current")) {
+        list->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+        QVERIFY(list->selectedItems().isEmpty());
+        QTest::keyClick(list, Qt::Key_Return);
+    } else {
+        list->setCurrentRow(1);
+        list->item(1)->setSelected(true);
+    }
     if (how == QLatin1String("return")) {
         QTest::keyClick(list, Qt::Key_Return);
     } else if (how == QLatin1String("double")) {

@@ -1,4 +1,5 @@
 #include "Named.h"
+#include "EditorFixture.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 
@@ -17,22 +18,6 @@
 // the later cards move up; Annulla eliminazione (its button or Ctrl+Z) puts the card back at
 // its place, byte for byte.
 
-namespace
-{
-QByteArray collectionOf(int cards)
-{
-    QByteArray all;
-    for (int i = 1; i <= cards; ++i) {
-        SongCard card;
-        card.setText(SongCard::Titolo, QStringLiteral("Canzone %1").arg(i));
-        card.setText(SongCard::Cantante, QStringLiteral("Cantante %1").arg(i));
-        card.setText(SongCard::Segnala, SongCard::flagText(false));
-        all += card.encode();
-    }
-    return all;
-}
-} // namespace
-
 class TestSongDelete : public QObject
 {
     Q_OBJECT
@@ -50,51 +35,37 @@ private slots:
 
 private:
     void openOn(int cards, int position);
-    QString path() const { return m_folder->file(QStringLiteral("Rock.mus")); }
-    QString position() const { return named<QLabel>(m_editor, "lblPosizione")->text(); }
-    QString title() const { return named<QLineEdit>(m_editor, "txtTitolo")->text(); }
+    QString path() const { return m_f.folder->file(QStringLiteral("Rock.mus")); }
+    QString position() const { return named<QLabel>(m_f.editor, "lblPosizione")->text(); }
+    QString title() const { return named<QLineEdit>(m_f.editor, "txtTitolo")->text(); }
     QStringList backups() const
     {
-        return QDir(m_folder->file(QStringLiteral("Backup"))).entryList({QStringLiteral("*.zip")}, QDir::Files);
+        return QDir(m_f.folder->file(QStringLiteral("Backup"))).entryList({QStringLiteral("*.zip")}, QDir::Files);
     }
     void press(int key, Qt::KeyboardModifiers modifiers)
     {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_editor, Qt::Key(key),
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_f.editor, Qt::Key(key),
                         modifiers);
     }
 
-    TempProgramFolder *m_folder = nullptr;
-    RecordingDesktop *m_desk = nullptr;
-    FrmCollection *m_editor = nullptr;
+    EditorFixture m_f;
 };
 
 void TestSongDelete::init()
 {
-    m_folder = new TempProgramFolder;
-    m_desk = new RecordingDesktop;
+    m_f.setUp();
 }
 
 void TestSongDelete::cleanup()
 {
-    VERIFY_DESKTOP_CLEAN(*m_desk);
-    delete m_editor;
-    m_editor = nullptr;
-    delete m_desk;
-    delete m_folder;
+    m_f.tearDown();
 }
 
 void TestSongDelete::openOn(int cards, int at)
 {
-    writeFile(path(), collectionOf(cards));
-    m_editor = new FrmCollection;
-    m_editor->openCollection(path(), QStringLiteral("Rock"));
-    m_editor->showWorkWindow();
-    m_editor->setWindowState(Qt::WindowNoState);
-    m_editor->setGeometry(0, 0, 1016, 713);
-    QApplication::setActiveWindow(m_editor);
-    QTest::qWaitForWindowActive(m_editor);
+    m_f.open(QStringLiteral("song"), cards);
     for (int i = 0; i < at; ++i)
-        emit m_editor->cmdAvanti->clicked();
+        emit m_f.editor->cmdAvanti->clicked();
     QCOMPARE(position(), at ? QString::number(at) : QString());
 }
 
@@ -118,33 +89,33 @@ void TestSongDelete::deleteAndPutBack()
     QFETCH(bool, byKeys);
     openOn(cards, at);
     const QByteArray before = fileContent(path());
-    auto *undo = named<QWidget>(m_editor, "cmdAnnullaElimina");
+    auto *undo = named<QWidget>(m_f.editor, "cmdAnnullaElimina");
     QVERIFY(!undo->isVisible());
 
-    m_desk->confirmations.enqueue(true);
+    m_f.desk->confirmations.enqueue(true);
     if (byKeys)
         press(Qt::Key_Delete, Qt::ControlModifier);
     else
-        QTest::mouseClick(named<QWidget>(m_editor, "cmdElimina"), Qt::LeftButton);
+        QTest::mouseClick(named<QWidget>(m_f.editor, "cmdElimina"), Qt::LeftButton);
 
     // The question names the card by its position, title and singer, and cannot be taken by Enter.
-    QCOMPARE(m_desk->messages.size(), 1);
-    QCOMPARE(m_desk->last().kind, Desktop::Kind::IrreversibleConfirmation);
-    QVERIFY2(m_desk->last().text.startsWith(QStringLiteral("Eliminare dall'archivio la scheda %1 di %2, «Canzone %1» di "
+    QCOMPARE(m_f.desk->messages.size(), 1);
+    QCOMPARE(m_f.desk->last().kind, Desktop::Kind::IrreversibleConfirmation);
+    QVERIFY2(m_f.desk->last().text.startsWith(QStringLiteral("Eliminare dall'archivio la scheda %1 di %2, «Canzone %1» di "
                                                            "Cantante %1?")
                                                 .arg(at)
                                                 .arg(cards)),
-             qPrintable(m_desk->last().text));
+             qPrintable(m_f.desk->last().text));
     // The later cards moved up one place.
     QByteArray expected = before;
     expected.remove((at - 1) * SongCard::kSize, SongCard::kSize);
     QCOMPARE(fileContent(path()), expected);
     QCOMPARE(position(), shownAfter);
     QCOMPARE(title(), shownAfter.isEmpty() ? QString() : QStringLiteral("Canzone %1").arg(at < cards ? at + 1 : at - 1));
-    QVERIFY(!m_editor->cardChanged());
+    QVERIFY(!m_f.editor->cardChanged());
     QCOMPARE(backups().size(), 1);
     QVERIFY(undo->isVisible());
-    QCOMPARE(named<QLabel>(m_editor, "panInfo")->text(), QStringLiteral("Scheda eliminata: «Canzone %1».").arg(at));
+    QCOMPARE(named<QLabel>(m_f.editor, "panInfo")->text(), QStringLiteral("Scheda eliminata: «Canzone %1».").arg(at));
 
     if (byKeys)
         press(Qt::Key_Z, Qt::ControlModifier);
@@ -157,7 +128,7 @@ void TestSongDelete::deleteAndPutBack()
     // Once put back there is nothing more to undo.
     press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(fileContent(path()), before);
-    QCOMPARE(m_desk->messages.size(), 1);
+    QCOMPARE(m_f.desk->messages.size(), 1);
 }
 
 void TestSongDelete::nothingDeletedWithoutYes()
@@ -165,36 +136,36 @@ void TestSongDelete::nothingDeletedWithoutYes()
     // A new card cannot be deleted.
     openOn(3, 0);
     press(Qt::Key_Delete, Qt::ControlModifier);
-    QCOMPARE(m_desk->texts(),
+    QCOMPARE(m_f.desk->texts(),
              QStringList{QStringLiteral("Attenzione: l'eliminazione di una scheda può avvenire soltanto dopo che "
                                         "questa è stata inserita in archivio.")});
     // No to the question: nothing changes, no backup is made; a changed card is said to be lost.
-    emit m_editor->cmdAvanti->clicked();
-    named<QLineEdit>(m_editor, "txtTitolo")->setText(QStringLiteral("Cambiata"));
-    m_desk->confirmations.enqueue(false);
+    emit m_f.editor->cmdAvanti->clicked();
+    named<QLineEdit>(m_f.editor, "txtTitolo")->setText(QStringLiteral("Cambiata"));
+    m_f.desk->confirmations.enqueue(false);
     const QByteArray before = fileContent(path());
-    QTest::mouseClick(named<QWidget>(m_editor, "cmdElimina"), Qt::LeftButton);
-    QVERIFY(m_desk->last().text.endsWith(QStringLiteral("Le modifiche non salvate della scheda andranno perdute.")));
+    QTest::mouseClick(named<QWidget>(m_f.editor, "cmdElimina"), Qt::LeftButton);
+    QVERIFY(m_f.desk->last().text.endsWith(QStringLiteral("Le modifiche non salvate della scheda andranno perdute.")));
     QCOMPARE(fileContent(path()), before);
     QCOMPARE(position(), QStringLiteral("1"));
     QCOMPARE(title(), QStringLiteral("Cambiata"));
     QVERIFY(backups().isEmpty());
-    QVERIFY(!named<QWidget>(m_editor, "cmdAnnullaElimina")->isVisible());
+    QVERIFY(!named<QWidget>(m_f.editor, "cmdAnnullaElimina")->isVisible());
 }
 
 void TestSongDelete::noBackupNoDelete()
 {
     openOn(3, 2);
     // A file where the backups' folder should be: no copy can be made.
-    writeFile(m_folder->file(QStringLiteral("Backup")), "x");
+    writeFile(m_f.folder->file(QStringLiteral("Backup")), "x");
     const QByteArray before = fileContent(path());
-    m_desk->confirmations.enqueue(true);
-    QTest::mouseClick(named<QWidget>(m_editor, "cmdElimina"), Qt::LeftButton);
-    QCOMPARE(m_desk->messages.size(), 2);
-    QCOMPARE(m_desk->last().kind, Desktop::Kind::Error);
+    m_f.desk->confirmations.enqueue(true);
+    QTest::mouseClick(named<QWidget>(m_f.editor, "cmdElimina"), Qt::LeftButton);
+    QCOMPARE(m_f.desk->messages.size(), 2);
+    QCOMPARE(m_f.desk->last().kind, Desktop::Kind::Error);
     QCOMPARE(fileContent(path()), before);
     QCOMPARE(position(), QStringLiteral("2"));
-    QVERIFY(!named<QWidget>(m_editor, "cmdAnnullaElimina")->isVisible());
+    QVERIFY(!named<QWidget>(m_f.editor, "cmdAnnullaElimina")->isVisible());
 }
 
 // Ctrl+Z in a field with typing to undo undoes the typing; only then the delete.
@@ -202,10 +173,10 @@ void TestSongDelete::undoKeyBelongsToTypingFirst()
 {
     openOn(3, 2);
     const QByteArray before = fileContent(path());
-    m_desk->confirmations.enqueue(true);
-    QTest::mouseClick(named<QWidget>(m_editor, "cmdElimina"), Qt::LeftButton);
+    m_f.desk->confirmations.enqueue(true);
+    QTest::mouseClick(named<QWidget>(m_f.editor, "cmdElimina"), Qt::LeftButton);
     QCOMPARE(title(), QStringLiteral("Canzone 3"));
-    auto *txtNote = named<QLineEdit>(m_editor, "txtNote");
+    auto *txtNote = named<QLineEdit>(m_f.editor, "txtNote");
     txtNote->setFocus();
     QTest::keyClicks(txtNote, QStringLiteral("abc"));
     press(Qt::Key_Z, Qt::ControlModifier);
@@ -220,15 +191,15 @@ void TestSongDelete::undoStaysWithItsCollection()
 {
     openOn(1, 1);
     // Another collection opened in the editor: the card deleted in the first is not put back there.
-    m_desk->confirmations.enqueue(true);
-    QTest::mouseClick(named<QWidget>(m_editor, "cmdElimina"), Qt::LeftButton);
+    m_f.desk->confirmations.enqueue(true);
+    QTest::mouseClick(named<QWidget>(m_f.editor, "cmdElimina"), Qt::LeftButton);
     QCOMPARE(fileContent(path()).size(), 0);
-    const QString other = m_folder->file(QStringLiteral("Pop.mus"));
-    writeFile(other, collectionOf(2));
-    m_editor->openCollection(other, QStringLiteral("Pop"));
-    QVERIFY(!named<QWidget>(m_editor, "cmdAnnullaElimina")->isVisible());
+    const QString other = m_f.folder->file(QStringLiteral("Pop.mus"));
+    writeFile(other, EditorFixture::numberedCards(QStringLiteral("song"), 2));
+    static_cast<FrmCollection *>(m_f.editor)->openCollection(other, QStringLiteral("Pop"));
+    QVERIFY(!named<QWidget>(m_f.editor, "cmdAnnullaElimina")->isVisible());
     press(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(fileContent(other), collectionOf(2));
+    QCOMPARE(fileContent(other), EditorFixture::numberedCards(QStringLiteral("song"), 2));
     QCOMPARE(fileContent(path()).size(), 0);
 }
 

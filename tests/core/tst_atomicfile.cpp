@@ -132,6 +132,8 @@ void TestAtomicFile::failureKeepsTheOldFile_data()
         QTest::newRow(QByteArray("abandoned without commit") + mode) << unnamed << "abandoned";
         QTest::newRow(QByteArray("folder where the file is") + mode) << unnamed << "folder";
         QTest::newRow(QByteArray("folder missing") + mode) << unnamed << "missing";
+        QTest::newRow(QByteArray("pipe where the file is") + mode) << unnamed << "fifo";
+        QTest::newRow(QByteArray("link to a pipe") + mode) << unnamed << "fifolink";
     });
 }
 
@@ -147,6 +149,14 @@ void TestAtomicFile::failureKeepsTheOldFile()
         QVERIFY(QDir().mkdir(path));
     } else if (failure == QLatin1String("missing")) {
         path = m_dir->filePath(QStringLiteral("manca/Collection.xls"));
+    } else if (failure.startsWith(QLatin1String("fifo"))) {
+        path = m_dir->filePath(QStringLiteral("Esporta.csv"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (failure == QLatin1String("fifolink")) {
+            const QString pipe = path;
+            path = m_dir->filePath(QStringLiteral("Collegamento.csv"));
+            QVERIFY(QFile::link(pipe, path));
+        }
     }
     bool committed = true;
     QString error;
@@ -173,9 +183,19 @@ void TestAtomicFile::failureKeepsTheOldFile()
     QStringList expected{QStringLiteral("Scheda_Cantante_3.jpg")};
     if (failure == QLatin1String("folder"))
         expected.prepend(QStringLiteral("Anagrafica"));
+    if (failure.startsWith(QLatin1String("fifo")))
+        expected.prepend(QStringLiteral("Esporta.csv"));
+    if (failure == QLatin1String("fifolink"))
+        expected.prepend(QStringLiteral("Collegamento.csv"));
     QCOMPARE(entries(), expected);
+    if (failure.startsWith(QLatin1String("fifo")))
+    {
+        struct stat pipe = {};
+        QCOMPARE(::lstat(QFile::encodeName(m_dir->filePath(QStringLiteral("Esporta.csv"))).constData(), &pipe), 0);
+        QVERIFY(S_ISFIFO(pipe.st_mode));
+    }
     // The one-call form reports the same as a FileError.
-    if (failure == QLatin1String("folder") || failure == QLatin1String("missing"))
+    if (failure != QLatin1String("limit") && failure != QLatin1String("abandoned"))
         QVERIFY_THROWS_EXCEPTION(FileError, AtomicFile::save(path, "x"));
 }
 

@@ -1,4 +1,5 @@
 #include "report/ListReport.h"
+#include "FileSizeLimit.h"
 #include "PageImages.h"
 #include "report/ReportLayout.h"
 #include "report/ReportTemplates.h"
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 using namespace report;
 
@@ -388,6 +390,26 @@ void TestReportPaint::pdfToUnwritablePlace()
     plain.close();
     QVERIFY(!writePdf(r, dir.filePath(QStringLiteral("file/sotto.pdf"))));
     QVERIFY(!writePdf(r, QStringLiteral("/dev/full")));
+    // A pipe by that name is refused at once (no reader would ever come) and stays a pipe.
+    const QString pipe = dir.filePath(QStringLiteral("tubo.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(!writePdf(r, pipe));
+    struct stat st = {};
+    QVERIFY(::lstat(QFile::encodeName(pipe).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    // A print cut short by a full disk leaves the earlier PDF whole.
+    const QString earlier = dir.filePath(QStringLiteral("scheda.pdf"));
+    QVERIFY(writePdf(r, earlier));
+    QFile done(earlier);
+    QVERIFY(done.open(QIODevice::ReadOnly));
+    const QByteArray before = done.readAll();
+    done.close();
+    {
+        FileSizeLimit limit(before.size() / 2);
+        QVERIFY(!writePdf(r, earlier));
+    }
+    QVERIFY(done.open(QIODevice::ReadOnly));
+    QCOMPARE(done.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
 }
 
 void TestReportPaint::fontsResolveToMetricTwins_data()

@@ -12,7 +12,9 @@ static void applyProgramFormats()
 {
     AppFormats::apply();
     static QTemporaryDir settingsFolder;
+    // Both formats: windows keep their places in the default (native) one.
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     // The desktop's trash too: a deleted collection never reaches the user's own.
     static QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
