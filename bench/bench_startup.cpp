@@ -1,9 +1,9 @@
 // Start-up to the login window, against a bare Qt window: each iteration starts a fresh process
 // and times it from its start until its first window has been painted, when the child ends; the
 // children's CPU time (user + system) is reported beside. The program's child runs the start-up
-// steps of main.cpp in the same order (Italian dates and translations, the program's icon, the
-// report windows, the data folder, the window set) and reports after the login window's first
-// paint; the bare child (startup_bare) shows one empty QWidget.
+// steps of main.cpp in the same order (Italian dates and translations, the report windows, the
+// data folder, the window set, the program's icon after the first paint) and reports after the
+// login window's first paint; the bare child (startup_bare) shows one empty QWidget.
 // Run it on the platform to compare, e.g. QT_QPA_PLATFORM=offscreen or under Xvfb.
 #include "access/FrmPassword.h"
 #include "app/Startup.h"
@@ -60,10 +60,10 @@ int programChild(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Cantorium"));
     QApplication::setQuitOnLastWindowClosed(false);
     installItalian();
-    installProgramIcon();
     report::installPreviewAndPrint();
     prepareDataFolder();
     WindowSet windows(WindowSet::Creation::LoginFirst);
+    QObject::connect(&windows, &WindowSet::loginPainted, &app, [] { installProgramIcon(); });
     FirstPaint watcher;
     QWidget *login = windows.password();
     login->installEventFilter(&watcher);
