@@ -1,8 +1,9 @@
 // Importing song cards from 2,000 tagged audio files (copies of the test fixtures, one of each
-// format family, each copy tagged differently): reading them for the preview against a bare
-// TagLib loop that reads the same tags; appending the 2,000 cards as one batch against one plain
-// write of the same bytes; and the longest gap between the interface thread's timer ticks while
-// the import window reads the folder.
+// format family, each copy tagged differently): reading them for the preview, and the import
+// window from "Leggi i file" to its complete preview, against a bare TagLib loop that finds the
+// same files and makes the same TagLib calls; appending the 2,000 cards as one batch against one
+// plain write of the same bytes; and the longest gap between the interface thread's timer ticks
+// while the import window reads the folder.
 #include "core/RecordFile.h"
 #include "import/FolderReader.h"
 #include "import/FrmImportaBrani.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <memory>
 #include <ctime>
 
 namespace
@@ -95,21 +98,28 @@ void BM_ReadForPreview(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
-// What any program reading these tags with TagLib must do at the least: open each file
-// read-only, read its property map and its length.
+// What any program reading these tags with TagLib must do at the least: find the files under
+// the folder, open each read-only through the same stream the import uses, check that TagLib
+// knows it as audio, and read its property map and its length.
 void BM_BareTagLibLoop(benchmark::State &state)
 {
     Music &m = music();
     for (auto _ : state) {
-        int lengths = 0;
-        for (const QString &path : m.files) {
-            const QByteArray name = QFile::encodeName(path);
+        int lengths = 0, files = 0;
+        QDirIterator it(m.dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QByteArray name = QFile::encodeName(it.next());
             TagLib::FileStream stream(name.constData(), true);
             const TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Average);
+            if (ref.isNull() || !ref.file()->isValid() || ref.audioProperties()->sampleRate() <= 0)
+                continue;
             const TagLib::PropertyMap map = ref.file()->properties();
             benchmark::DoNotOptimize(map.size());
             lengths += ref.audioProperties()->lengthInMilliseconds();
+            ++files;
         }
+        if (files != kFiles)
+            state.SkipWithError("not every file was read");
         benchmark::DoNotOptimize(lengths);
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
@@ -160,6 +170,37 @@ void BM_PlainWriteSameBytes(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// The import window from the press of "Leggi i file" until its preview is complete: every file
+// read on the reading thread, the grid filled and painted. Process CPU time counts both threads.
+void BM_WindowPreview(benchmark::State &state)
+{
+    Music &m = music();
+    QTemporaryDir program;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<FrmImportaBrani>(nullptr, program.filePath(QStringLiteral("Pop.mus")));
+        window->show();
+        window->findChild<QLineEdit *>(QStringLiteral("txtCartella"))->setText(m.dir.path());
+        QApplication::processEvents();
+        state.ResumeTiming();
+
+        window->cmdLeggiClick();
+        while (window->isReading())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents); // the reader's signals wake it
+        QApplication::processEvents(); // the grid is painted
+
+        state.PauseTiming();
+        const bool complete = window->model()->rowCount() == kFiles;
+        window.reset();
+        state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError("not every file was read");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
 // The import window reading the folder, as the user starts it; a 5 ms timer on the interface
 // thread records the longest wait between two of its ticks.
 void BM_WindowReadingLongestGap(benchmark::State &state)
@@ -207,8 +248,10 @@ void BM_WindowReadingLongestGap(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ReadForPreview)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareTagLibLoop)->Unit(benchmark::kMillisecond);
+// CPU time of the whole process, so that the window's reading thread is counted too.
+BENCHMARK(BM_BareTagLibLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ReadForPreview)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_WindowPreview)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_AppendBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowReadingLongestGap)->Unit(benchmark::kMillisecond)->Iterations(3);

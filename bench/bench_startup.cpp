@@ -1,11 +1,13 @@
 // Start-up to the login window, against a bare Qt window: each iteration starts a fresh process
-// and times it from its start until its first window has been painted; the process then ends
-// outside the timed part. The program's child runs the start-up steps of main.cpp in the same
-// order (Italian dates and translations, the data folder, the window set) and reports after
-// the login window's first paint; the bare child (startup_bare) shows one empty QWidget.
+// and times it from its start until its first window has been painted, when the child ends; the
+// children's CPU time (user + system) is reported beside. The program's child runs the start-up
+// steps of main.cpp in the same order (Italian dates and translations, the report windows, the
+// data folder, the window set, the program's icon after the first paint) and reports after the
+// login window's first paint; the bare child (startup_bare) shows one empty QWidget.
 // Run it on the platform to compare, e.g. QT_QPA_PLATFORM=offscreen or under Xvfb.
 #include "access/FrmPassword.h"
 #include "app/Startup.h"
+#include "report/ReportPreview.h"
 #include "shell/DataFolder.h"
 #include "shell/WindowSet.h"
 
@@ -15,13 +17,15 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTimer>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -39,7 +43,8 @@ public:
             m_done = true;
             std::fputs("shown\n", stdout);
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // Ends here, so that the child's CPU time is the start-up's alone.
+            std::_Exit(0);
         }
         return false;
     }
@@ -55,8 +60,10 @@ int programChild(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Cantorium"));
     QApplication::setQuitOnLastWindowClosed(false);
     installItalian();
+    report::installPreviewAndPrint();
     prepareDataFolder();
     WindowSet windows(WindowSet::Creation::LoginFirst);
+    QObject::connect(&windows, &WindowSet::loginPainted, &app, [] { installProgramIcon(); });
     FirstPaint watcher;
     QWidget *login = windows.password();
     login->installEventFilter(&watcher);
@@ -64,9 +71,18 @@ int programChild(int argc, char **argv)
     return app.exec();
 }
 
+double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 // Time from the start of `program` until it says its window is shown.
 void timeStart(benchmark::State &state, const QString &program, const QStringList &arguments)
 {
+    const double cpuBefore = childrenCpuMs();
     for (auto _ : state) {
         QElapsedTimer clock;
         QProcess process;
@@ -83,6 +99,9 @@ void timeStart(benchmark::State &state, const QString &program, const QStringLis
         }
         state.SetIterationTime(seconds);
     }
+    // Each child ends at its first paint: its CPU time is that of its start-up.
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter((childrenCpuMs() - cpuBefore) / double(state.iterations()));
 }
 
 void BM_BareQtWindow(benchmark::State &state)

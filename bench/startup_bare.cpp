@@ -1,11 +1,11 @@
-// The yardstick of bench_startup: a bare Qt Widgets program that shows one empty window and
-// says "shown" after its first paint.
+// The yardstick of bench_startup: a bare Qt Widgets program that shows one empty window, says
+// "shown" after its first paint and ends.
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -20,7 +20,7 @@ protected:
             m_done = true;
             std::fputs("shown\n", stdout);
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            std::_Exit(0); // the child's CPU time is the start-up's alone
         }
         return result;
     }

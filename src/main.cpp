@@ -152,7 +152,6 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     installItalian(); // also the formats every window relies on
-    installProgramIcon();
     {
         QCommandLineParser parser;
         describe(parser);
@@ -165,6 +164,9 @@ int main(int argc, char *argv[])
 
     WindowSet windows(WindowSet::Creation::LoginFirst);
     QObject::connect(&windows, &WindowSet::terminateRequested, &app, &QApplication::quit, Qt::QueuedConnection);
+    // The icon is drawn once the login window is up: a title bar draws every size of it when
+    // its window is made, and the user waits for the window, not for its icon.
+    QObject::connect(&windows, &WindowSet::loginPainted, &app, [] { installProgramIcon(); });
     windows.start();
     return app.exec();
 }

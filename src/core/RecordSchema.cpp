@@ -121,6 +121,11 @@ void RecordSchema::store(char *at, const Field &field, const QString &text)
     }
 }
 
+QString RecordSchema::text(Bytes bytes, bool memo)
+{
+    return convert(bytes.data, bytes.size, memo);
+}
+
 QString RecordSchema::load(const char *at, const Field &field)
 {
     const Bytes bytes = bytesOf(at, field);

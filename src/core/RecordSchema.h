@@ -116,6 +116,9 @@ public:
     // One field's codec: `at` points to the field's first byte in a record.
     static void store(char *at, const Field &field, const QString &text);
     static QString load(const char *at, const Field &field);
+    // The text of bytes taken from a field, converted as load converts them (in a memo, CR LF
+    // reads as one line break), without a trim.
+    static QString text(Bytes bytes, bool memo);
 
 private:
     int m_size;

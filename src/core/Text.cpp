@@ -5,6 +5,7 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -127,6 +128,10 @@ QByteArray fromUnicode(const QString &text)
 
 QByteArray fromUnicode(const QString &text, char missing)
 {
+    // Most texts hold only characters that are their own byte: those need no lookup at all.
+    if (isOwnBytes(text))
+        return text.toLatin1();
+
     QByteArray out;
     out.reserve(text.size());
     const QList<uint> codes = text.toUcs4();
@@ -172,6 +177,12 @@ QString toUnicode(const char *bytes, int length)
             out.append(QChar(b)); // unassigned bytes map to the C1 controls, as Windows does
     }
     return out;
+}
+
+bool isOwnBytes(const QString &text)
+{
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+    return std::all_of(units, units + text.size(), [](char16_t c) { return c < 0x80 || (c >= 0xA0 && c <= 0xFF); });
 }
 
 QString toUnicode(const QByteArray &bytes)

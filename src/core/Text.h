@@ -12,6 +12,9 @@ QByteArray fromUnicode(const QString &text);
 QByteArray fromUnicode(const QString &text, char missing);
 QString toUnicode(const QByteArray &bytes);
 QString toUnicode(const char *bytes, int length);
+// True when every character of `text` is its own byte in the code page (U+0000-U+007F,
+// U+00A0-U+00FF): such a text crosses the conversion unchanged and without any lookup.
+bool isOwnBytes(const QString &text);
 
 } // namespace Ansi
 

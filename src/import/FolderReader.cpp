@@ -11,12 +11,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace FolderImport
 {
@@ -38,17 +35,23 @@ void walk(const QDir &root, const QString &folder, bool subfolders, QSet<QString
     QCollator collator;
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(entries.begin(), entries.end(), [&collator](const QFileInfo &a, const QFileInfo &b) {
-        return collator.compare(a.fileName(), b.fileName()) < 0;
+    // Each name is taken out of its path once, not at every comparison.
+    std::vector<std::pair<QString, qsizetype>> names;
+    names.reserve(size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        names.emplace_back(entries.at(i).fileName(), i);
+    std::sort(names.begin(), names.end(), [&collator](const auto &a, const auto &b) {
+        return collator.compare(a.first, b.first) < 0;
     });
     QList<QString> folders;
-    for (const QFileInfo &entry : entries) {
+    for (const auto &[name, index] : names) {
+        const QFileInfo &entry = entries.at(index);
         if (entry.isDir()) {
             if (subfolders)
                 folders << entry.filePath();
             continue;
         }
-        if (!AudioFile::hasAudioExtension(entry.fileName())) {
+        if (!AudioFile::hasAudioExtension(name)) {
             ++*otherFiles;
             continue;
         }
@@ -93,14 +96,15 @@ bool readRow(const QString &path, const QString &relative, ImportRow *row, QStri
         *reason = reading.failure;
         return false;
     }
-    const SongCard card = SongTagMap::cardFrom(reading.tags, QFileInfo(path).fileName());
+    const SongCard card = SongTagMap::cardFrom(reading.tags, path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
     row->path = path;
     row->relative = relative;
-    row->card = SongTagMap::asStored(card);
     for (int f = 0; f < SongCard::FieldCount; ++f) {
-        if (card.text(f).isEmpty())
-            continue;
-        const SongTagMap::Fit fit = SongTagMap::fitOf(SongCard::Field(f), card.text(f));
+        const QString text = card.text(f);
+        if (text.isEmpty())
+            continue; // an empty field stays empty and changes nothing
+        SongTagMap::Fit fit;
+        row->card.setText(f, SongTagMap::stored(SongCard::Field(f), text, &fit));
         if (fit.cut)
             row->cutFields << SongCard::Field(f);
         if (fit.bestFit)
@@ -131,6 +135,16 @@ FolderReading readFolder(const QString &folder, bool subfolders, const QString &
     const int met = int(out.unreadable.size());
     const int total = met + int(files.size());
     progress(met, total);
+    out.rows.reserve(files.size());
+    // The walk names every file from the folder's own path: the part after it is the relative
+    // path, without QDir working it out anew for each file.
+    const QString prefix = root.path() + QLatin1Char('/');
+    const bool plain = QDir::isAbsolutePath(prefix) && !prefix.contains(QLatin1String("/."));
+    const auto relativeOf = [&root, &prefix, plain](const QString &file) {
+        return plain && file.startsWith(prefix) && !file.contains(QLatin1String("/."), Qt::CaseSensitive)
+                   ? file.mid(prefix.size())
+                   : root.relativeFilePath(file);
+    };
     for (int i = 0; i < files.size(); ++i) {
         if (cancel) {
             out.cancelled = true;
@@ -138,9 +152,9 @@ FolderReading readFolder(const QString &folder, bool subfolders, const QString &
         }
         ImportRow row;
         QString reason;
-        const QString relative = root.relativeFilePath(files.at(i));
+        const QString relative = relativeOf(files.at(i));
         if (readRow(files.at(i), relative, &row, &reason))
-            out.rows << row;
+            out.rows << std::move(row);
         else
             out.unreadable.append({relative, reason});
         progress(met + i + 1, total);
@@ -174,18 +188,14 @@ FolderReader::~FolderReader()
 
 void FolderReader::run()
 {
-#ifdef Q_OS_LINUX
-    // The reading yields to the interface on a busy machine: a niceness of its own for this
-    // thread only (Linux keeps one per thread), so ticks and repaints come first.
-    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
-#endif
     QElapsedTimer sinceLast;
     sinceLast.start();
     m_reading = FolderImport::readFolder(
         m_folder, m_subfolders, m_collection,
         [this, &sinceLast, first = true](int done, int total) mutable {
-            // The interface repaints at its own pace; a signal per file would only queue up.
-            if (first || done == total || sinceLast.elapsed() >= 40) {
+            // Ten steps a second are enough to see the reading move; a progress bar repaints the
+            // window at once on each, and a signal per file would only queue up.
+            if (first || done == total || sinceLast.elapsed() >= 100) {
                 first = false;
                 sinceLast.restart();
                 emit progress(done, total);

@@ -59,7 +59,7 @@ FolderReading readFolder(const QString &folder, bool subfolders, const QString &
 } // namespace FolderImport
 
 // Runs FolderImport::readFolder on a thread of its own. progress() arrives on the thread that
-// created the reader, at most every few milliseconds and once at the end; finished() follows.
+// created the reader, at most ten times a second and once at the end; finished() follows.
 class FolderReader : public QThread
 {
     Q_OBJECT

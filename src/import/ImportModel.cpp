@@ -67,6 +67,8 @@ int ImportModel::columnWidth(int column)
 
 QString ImportModel::stateText(const ImportRow &row)
 {
+    if (!row.present && !row.repeated && row.cutFields.isEmpty() && row.bestFitFields.isEmpty())
+        return QString(); // most rows: nothing to say, and nothing to build
     QStringList words;
     if (row.present)
         words << QStringLiteral("già presente");
@@ -84,6 +86,7 @@ void ImportModel::setRows(const QList<ImportRow> &rows)
     beginResetModel();
     m_rows = rows;
     m_checked.clear();
+    m_checked.reserve(m_rows.size());
     for (const ImportRow &row : m_rows)
         m_checked << !(row.present || row.repeated);
     endResetModel();

@@ -22,8 +22,26 @@ void scanFile(const QString &path, const LineFormat &format, const std::function
 
 void sortEntries(Entries &entries)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry &a, const Entry &b) { return compareLines(a.line, b.line) < 0; });
+    // Most lines differ in their first characters: a number made of them settles most
+    // comparisons without walking two lines.
+    struct Keyed {
+        quint64 key;
+        size_t index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        keyed.push_back({lineKey(entries[i].line), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [&entries](const Keyed &a, const Keyed &b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        return compareLines(entries[a.index].line, entries[b.index].line) < 0;
+    });
+    Entries sorted;
+    sorted.reserve(entries.size());
+    for (const Keyed &k : keyed)
+        sorted.push_back(std::move(entries[k.index]));
+    entries = std::move(sorted);
 }
 
 QByteArray readRecord(const QString &path, int recordSize, qint64 position)

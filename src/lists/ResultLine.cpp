@@ -11,8 +11,7 @@ namespace Lists
 {
 
 LineFormat::LineFormat(const RecordSchema &schema, std::initializer_list<Column> columns)
-    : m_schema(&schema)
-    , m_columns(columns)
+    : LineFormat(schema, std::vector<Column>(columns))
 {
 }
 
@@ -20,6 +19,11 @@ LineFormat::LineFormat(const RecordSchema &schema, std::vector<Column> columns)
     : m_schema(&schema)
     , m_columns(std::move(columns))
 {
+    // Room for the fixed columns and a last one of a usual length, so that a line is seldom
+    // moved while it grows.
+    m_reserve = 80;
+    for (const Column &c : m_columns)
+        m_reserve += int(qstrlen(c.separator)) + qMax(c.width, 0);
 }
 
 QString LineFormat::padded(const QString &text, int width)
@@ -29,32 +33,43 @@ QString LineFormat::padded(const QString &text, int width)
     return text + QString(width - text.size(), QLatin1Char(' '));
 }
 
-template <class Text> QString LineFormat::build(Text &&textOf) const
+template <class Text> QString LineFormat::build(Text &&trimmedTextOf) const
 {
     QString line;
-    line.reserve(200);
+    line.reserve(m_reserve);
     for (const Column &c : m_columns) {
         line += QLatin1String(c.separator);
-        const QString text = ctrim(textOf(c.field));
-        if (c.width == kLast)
+        const QString text = trimmedTextOf(c);
+        if (c.width == kLast) {
             line += text;
-        else
-            line += padded(text, c.width);
+        } else {
+            // As padded() does, straight into the line.
+            const qsizetype n = qMin<qsizetype>(text.size(), c.width);
+            line.append(text.constData(), n);
+            line.resize(line.size() + (c.width - n), QLatin1Char(' '));
+        }
     }
     return line;
 }
 
 QString LineFormat::line(const char *record) const
 {
-    return build([&](int field) {
-        const RecordSchema::Field &f = m_schema->field(field);
-        return RecordSchema::load(record + f.offset, f);
+    // A search lists thousands of lines: each column's text is made from its bytes trimmed
+    // (bytes up to 0x20 are the characters a trim drops) and, outside a memo, cut to its width
+    // first, so only what the line shows is converted.
+    return build([&](const Column &c) {
+        const RecordSchema::Field &f = m_schema->field(c.field);
+        const bool memo = f.codec == RecordSchema::Codec::ZeroMemo;
+        RecordSchema::Bytes bytes = RecordSchema::trimmed(RecordSchema::bytesOf(record + f.offset, f));
+        if (c.width != kLast && !memo)
+            bytes.size = qMin(bytes.size, c.width);
+        return RecordSchema::text(bytes, memo);
     });
 }
 
 QString LineFormat::lineOf(const QString *texts) const
 {
-    return build([&](int field) { return texts[field]; });
+    return build([&](const Column &c) { return ctrim(texts[c.field]); });
 }
 
 namespace

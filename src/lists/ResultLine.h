@@ -51,6 +51,7 @@ private:
 
     const RecordSchema *m_schema;
     std::vector<Column> m_columns;
+    int m_reserve = 0; // characters a line is given room for at first
 };
 
 // Title 50, singer 35, album 40, year: the song search and the flagged songs.

@@ -1,7 +1,6 @@
 #include "records/AudioFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
@@ -9,6 +8,9 @@
 #include <taglib/tpropertymap.h>
 
 #include <memory>
+#include <type_traits>
+
+#include <sys/stat.h>
 
 namespace AudioFile
 {
@@ -23,7 +25,20 @@ namespace
 {
 QString toQt(const TagLib::String &s)
 {
-    return QString::fromStdWString(s.toWString());
+    // Tags are read by the thousand: the common text, with no character from the surrogates
+    // up, is widened in place instead of going through a copy and Qt's UTF-32 decoder, which
+    // alone knows what to do with the rest (surrogates, a byte order mark).
+    const wchar_t *wide = s.toCWString();
+    const auto n = qsizetype(s.size());
+    QString out(n, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto code = static_cast<std::make_unsigned_t<wchar_t>>(wide[i]);
+        if (code >= 0xD800)
+            return QString::fromStdWString(s.toWString());
+        to[i] = char16_t(code);
+    }
+    return out;
 }
 
 Reading failed(const QString &why)
@@ -53,19 +68,20 @@ bool hasAudioExtension(const QString &fileName)
 
 Reading read(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink() && !info.exists())
-        return failed(kBrokenLink);
-    if (!info.exists())
-        return failed(kCannotOpen);
+    // One look at the file through its links; only a failure asks whether a link is to blame.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st = {};
+    if (::stat(name.constData(), &st) != 0) {
+        struct stat link = {};
+        return failed(::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode) ? kBrokenLink : kCannotOpen);
+    }
     // A pipe or a device named like a song would block or never end: only plain files are read.
-    if (!info.isFile())
+    if (!S_ISREG(st.st_mode))
         return failed(kNotAFile);
-    if (info.size() == 0)
+    if (st.st_size == 0)
         return failed(kEmpty);
 
     // Opened read-only on purpose: a file reference alone would open the file for writing too.
-    const QByteArray name = QFile::encodeName(path);
     TagLib::FileStream stream(name.constData(), true);
     if (!stream.isOpen())
         return failed(kCannotOpen);

@@ -3,7 +3,10 @@
 #include "core/Text.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace SongTagMap
 {
@@ -13,11 +16,16 @@ namespace
 // A one-line field cannot hold line breaks or tabs: each run of them becomes one blank.
 QString oneLine(const QString &text)
 {
+    const auto breaks = [](QChar c) {
+        return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    if (std::none_of(text.begin(), text.end(), breaks))
+        return text;
     QString out;
     out.reserve(text.size());
     bool gap = false;
     for (QChar c : text) {
-        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+        if (breaks(c)) {
             gap = true;
             continue;
         }
@@ -40,7 +48,7 @@ QString memoLines(QString text)
 
 // The values of a tag: its plain key, else keys with a description ("LYRICS:ENG",
 // "COMMENT:ALBUM"), leaving out the players' own bookkeeping kept as comments ("iTunNORM").
-QStringList valuesOf(const QMap<QString, QStringList> &properties, const QString &key)
+QStringList valuesOf(const QMap<QString, QStringList> &properties, const QString &key, const QString &prefix)
 {
     QStringList values;
     for (const QString &v : properties.value(key))
@@ -48,7 +56,6 @@ QStringList valuesOf(const QMap<QString, QStringList> &properties, const QString
             values << v;
     if (!values.isEmpty())
         return values;
-    const QString prefix = key + QLatin1Char(':');
     for (auto it = properties.lowerBound(prefix); it != properties.end() && it.key().startsWith(prefix); ++it) {
         if (it.key().mid(prefix.size()).startsWith(QLatin1String("ITUN"), Qt::CaseInsensitive))
             continue;
@@ -61,12 +68,36 @@ QStringList valuesOf(const QMap<QString, QStringList> &properties, const QString
     return values;
 }
 
-QStringList firstValues(const SongTags &tags, const FieldInfo::Import &entry)
+// One value stays as it is, without a copy; more are joined by `separator`.
+QString joined(const QStringList &values, const QString &separator)
 {
-    for (const char *tag : entry.tags) {
-        if (!tag)
-            break;
-        const QStringList values = valuesOf(tags.properties, QLatin1String(tag));
+    return values.size() == 1 ? values.first() : values.join(separator);
+}
+
+// Each field's tag names and their "NAME:" prefixes, made once rather than for every file.
+struct TagKey {
+    QString key, prefix;
+};
+const std::vector<std::vector<TagKey>> &tagKeys()
+{
+    static const std::vector<std::vector<TagKey>> keys = [] {
+        std::vector<std::vector<TagKey>> out(SongCard::FieldCount);
+        for (const FieldInfo &f : SongCard::fields()) {
+            for (const char *tag : f.import.tags) {
+                if (!tag)
+                    break;
+                out.at(size_t(f.field)).push_back({QLatin1String(tag), QLatin1String(tag) + QLatin1Char(':')});
+            }
+        }
+        return out;
+    }();
+    return keys;
+}
+
+QStringList firstValues(const SongTags &tags, int field)
+{
+    for (const TagKey &tag : tagKeys().at(size_t(field))) {
+        const QStringList values = valuesOf(tags.properties, tag.key, tag.prefix);
         if (!values.isEmpty())
             return values;
     }
@@ -81,16 +112,30 @@ QString durationText(int milliseconds)
         return QString();
     const int seconds = (milliseconds + 500) / 1000;
     const int h = seconds / 3600, m = (seconds / 60) % 60, s = seconds % 60;
-    if (h > 0)
-        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
+    // Written by hand: every imported file asks for one.
+    char text[32];
+    const int n = h > 0 ? std::snprintf(text, sizeof text, "%d:%02d:%02d", h, m, s)
+                        : std::snprintf(text, sizeof text, "%d:%02d", m, s);
+    return QString::fromLatin1(text, n);
 }
 
 QString yearOf(const QString &date)
 {
-    static const QRegularExpression year(QStringLiteral("(?<![0-9])([0-9]{4})(?![0-9])"));
-    const QRegularExpressionMatch match = year.match(date);
-    return match.hasMatch() ? match.captured(1) : QString();
+    // The first run of exactly four digits 0-9, whatever stands around it.
+    const auto digit = [&date](qsizetype i) { return date.at(i) >= QLatin1Char('0') && date.at(i) <= QLatin1Char('9'); };
+    for (qsizetype i = 0; i < date.size();) {
+        if (!digit(i)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < date.size() && digit(end))
+            ++end;
+        if (end - i == 4)
+            return date.mid(i, 4);
+        i = end;
+    }
+    return QString();
 }
 
 SongCard cardFrom(const SongTags &tags, const QString &fileName)
@@ -100,21 +145,21 @@ SongCard cardFrom(const SongTags &tags, const QString &fileName)
         const FieldInfo::Import &entry = f.import;
         if (entry.rule == Rule::None)
             continue;
-        const QStringList values = firstValues(tags, entry);
+        const QStringList values = firstValues(tags, f.field);
         QString text;
         switch (entry.rule) {
         case Rule::None:
             break;
         case Rule::Text:
-            text = ctrim(oneLine(values.join(QStringLiteral(", "))));
+            text = ctrim(oneLine(joined(values, QStringLiteral(", "))));
             break;
         case Rule::Title:
-            text = ctrim(oneLine(values.join(QStringLiteral(", "))));
+            text = ctrim(oneLine(joined(values, QStringLiteral(", "))));
             if (text.isEmpty())
                 text = ctrim(oneLine(QFileInfo(fileName).completeBaseName()));
             break;
         case Rule::Memo:
-            text = ctrim(memoLines(values.join(QStringLiteral("\n\n"))));
+            text = ctrim(memoLines(joined(values, QStringLiteral("\n\n"))));
             break;
         case Rule::Year:
             for (const QString &v : values) {
@@ -135,28 +180,58 @@ SongCard cardFrom(const SongTags &tags, const QString &fileName)
     return card;
 }
 
+QString stored(SongCard::Field field, const QString &text, Fit *fit)
+{
+    // What the record's store and load do, on this one field: the bytes are made once and serve
+    // both the marks and the text read back.
+    const RecordSchema::Field &f = SongCard::schema().field(int(field));
+    QString lines = text;
+    if (f.codec == RecordSchema::Codec::ZeroMemo)
+        lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const bool asIs = Ansi::isOwnBytes(lines);
+    QByteArray bytes = asIs ? lines.toLatin1() : Ansi::fromUnicode(lines);
+    if (fit) {
+        fit->cut = bytes.size() > f.capacity();
+        fit->bestFit = !asIs && Ansi::toUnicode(bytes) != lines;
+    }
+    bytes.truncate(f.capacity()); // the record keeps room for the terminating zero
+    return RecordSchema::load(bytes.constData(), f);
+}
+
 Fit fitOf(SongCard::Field field, const QString &text)
 {
-    const RecordSchema::Field &f = SongCard::schema().field(int(field));
-    const bool memo = f.codec == RecordSchema::Codec::ZeroMemo;
-    QString stored = text;
-    if (memo)
-        stored.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    const QByteArray bytes = Ansi::fromUnicode(stored);
     Fit fit;
-    fit.cut = bytes.size() > f.capacity();
-    fit.bestFit = Ansi::toUnicode(bytes) != stored;
+    stored(field, text, &fit);
     return fit;
 }
 
 SongCard asStored(const SongCard &card)
 {
-    return SongCard::decode(card.encode());
+    SongCard out;
+    for (int f = 0; f < SongCard::FieldCount; ++f)
+        out.setText(f, stored(SongCard::Field(f), card.text(f)));
+    return out;
 }
+
+namespace
+{
+// Case folding; plain ASCII, the common name, folds to its small letters without Unicode's tables.
+QString folded(const QString &text)
+{
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+    if (!std::all_of(units, units + text.size(), [](char16_t c) { return c < 0x80; }))
+        return text.toCaseFolded();
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        to[i] = units[i] >= u'A' && units[i] <= u'Z' ? char16_t(units[i] | 0x20) : units[i];
+    return out;
+}
+} // namespace
 
 QString sameSongKey(const QString &title, const QString &singer)
 {
-    return ctrim(title).toCaseFolded() + QChar(0x1F) + ctrim(singer).toCaseFolded();
+    return folded(ctrim(title)) + QChar(0x1F) + folded(ctrim(singer));
 }
 
 } // namespace SongTagMap

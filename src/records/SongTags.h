@@ -34,6 +34,8 @@ struct Fit {
     bool bestFit = false; // characters Windows-1252 lacks become close letters or '?'
 };
 Fit fitOf(SongCard::Field field, const QString &text);
+// `text` as `field` holds it once stored; `fit`, when given, says what storing changed.
+QString stored(SongCard::Field field, const QString &text, Fit *fit = nullptr);
 // The card exactly as the collection file will hold it.
 SongCard asStored(const SongCard &card);
 

@@ -37,7 +37,13 @@ bool WindowSet::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_password && event->type() == QEvent::Paint && !m_avvio) {
         m_password->removeEventFilter(this);
-        QMetaObject::invokeMethod(this, [this] { createOthers(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit loginPainted();
+                createOthers();
+            },
+            Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -38,6 +38,8 @@ public:
 signals:
     // The program must end (launcher exit or close, login exit).
     void terminateRequested();
+    // LoginFirst: the login window has been painted once; the other six are created next.
+    void loginPainted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -207,6 +207,13 @@ void TestListFormat::order_data()
     QTest::newRow("typographic quotes by Unicode code")
         << QStringList{"’x", "«x", "x"} << QStringList{"x", "«x", "’x"};
     QTest::newRow("space before letters") << QStringList{"ab", "a b"} << QStringList{"a b", "ab"};
+    QTest::newRow("decided after the fourth character")
+        << QStringList{"abcdf", "ABCDE", "abcd", "abc", "abcdE "} << QStringList{"abc", "abcd", "ABCDE", "abcdE ", "abcdf"};
+    QTest::newRow("same start, case apart, file order")
+        << QStringList{"Caro amico", "CARO AMICO", "caro amica"} << QStringList{"caro amica", "Caro amico", "CARO AMICO"};
+    QTest::newRow("a zero character sorts like a shorter line")
+        << QStringList{QStringLiteral("ab\u0000c"), "ab", QStringLiteral("ab\u0000")}
+        << QStringList{"ab", QStringLiteral("ab\u0000"), QStringLiteral("ab\u0000c")};
 }
 
 void TestListFormat::order()

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +38,7 @@ private slots:
     void hostile();
     void filesAreOnlyRead();
     void namesOutsideTheCodePage();
+    void tagsOutsideTheCodePage();
 };
 
 namespace
@@ -80,6 +84,10 @@ void TestSongTags::mapping_data()
     row("iso time stamp", {{"DATE", {"2001-09-11T00:00:00Z"}}}, 1000, SongCard::Anno, "2001");
     row("date without year", {{"DATE", {"maggio"}}}, 1000, SongCard::Anno, "");
     row("five digits are no year", {{"DATE", {"19860"}}}, 1000, SongCard::Anno, "");
+    row("first run of four digits", {{"DATE", {"12345 ca. 1986/1987"}}}, 1000, SongCard::Anno, "1986");
+    row("year after letters", {{"DATE", {"anno1999"}}}, 1000, SongCard::Anno, "1999");
+    row("other digits are no year", {{"DATE", {QStringLiteral("\u0661\u0669\u0668\u0666")}}}, 1000, SongCard::Anno,
+        "");
     row("lyrics keep their lines", full, 1000, SongCard::Testo, "Qui dove il mare\nluccica");
     row("lyrics with a description", {{"LYRICS:ENG", {"Hello"}}}, 1000, SongCard::Testo, "Hello");
     row("lyrics lose a zero", {{"LYRICS", {QStringLiteral("a\u0000b")}}}, 1000, SongCard::Testo, "ab");
@@ -258,6 +266,9 @@ void TestSongTags::hostile_data()
     QTest::newRow("link loop") << "loop" << AudioFile::kBrokenLink;
     QTest::newRow("dangling link") << "dangling" << AudioFile::kBrokenLink;
     QTest::newRow("missing") << "missing" << AudioFile::kCannotOpen;
+    QTest::newRow("path under a file") << "under a file" << AudioFile::kCannotOpen;
+    QTest::newRow("link to a pipe") << "link to fifo" << AudioFile::kNotAFile;
+    QTest::newRow("link to zero bytes") << "link to empty" << AudioFile::kEmpty;
 }
 
 void TestSongTags::hostile()
@@ -276,6 +287,17 @@ void TestSongTags::hostile()
         QVERIFY(QFile::link(path, other));
     } else if (kind == QLatin1String("dangling")) {
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("nessuno.mp3")), path));
+    } else if (kind == QLatin1String("under a file")) {
+        path = audio(QStringLiteral("id3v1.mp3")) + QStringLiteral("/brano.mp3");
+    } else if (kind == QLatin1String("link to fifo")) {
+        const QString fifo = dir.filePath(QStringLiteral("tubo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, path));
+    } else if (kind == QLatin1String("link to empty")) {
+        QFile empty(dir.filePath(QStringLiteral("vuoto")));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QVERIFY(QFile::link(empty.fileName(), path));
     } else if (kind != QLatin1String("missing")) {
         path = audio(kind);
     }
@@ -315,6 +337,34 @@ void TestSongTags::namesOutsideTheCodePage()
         QVERIFY2(r.ok, qPrintable(r.failure));
         QCOMPARE(SongTagMap::cardFrom(r.tags, name).text(SongCard::Titolo), QStringLiteral("Azzurro"));
         QVERIFY(QFile::remove(copy));
+    }
+}
+
+void TestSongTags::tagsOutsideTheCodePage()
+{
+    // Tags are read back letter for letter whatever their plane: plain letters, accents,
+    // Cyrillic, letters beyond the basic plane and a byte order mark inside the text.
+    const QString title = QStringLiteral("Caffè Чайка 東京 \U0001F3B5 \U0001D11E fine");
+    const QString singer = QStringLiteral("\uFEFFMina");
+    QTemporaryDir dir;
+    for (const char *fixture : {"id3v2.mp3", "vorbis.flac", "mp4.m4a"}) {
+        const QString copy = dir.filePath(QString::fromLatin1(fixture));
+        QVERIFY(QFile::copy(audio(QString::fromLatin1(fixture)), copy));
+        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+        {
+            TagLib::FileRef ref(QFile::encodeName(copy).constData());
+            TagLib::PropertyMap map;
+            map["TITLE"].append(TagLib::String(title.toStdString(), TagLib::String::UTF8));
+            map["ARTIST"].append(TagLib::String(singer.toStdString(), TagLib::String::UTF8));
+            ref.file()->setProperties(map);
+            QVERIFY(ref.save());
+        }
+        const AudioFile::Reading r = AudioFile::read(copy);
+        QVERIFY2(r.ok, qPrintable(r.failure));
+        QCOMPARE(r.tags.properties.value(QStringLiteral("TITLE")), QStringList{title});
+        const TagLib::FileRef again(QFile::encodeName(copy).constData());
+        const TagLib::String artist = again.file()->properties()["ARTIST"].front();
+        QCOMPARE(r.tags.properties.value(QStringLiteral("ARTIST")), QStringList{QString::fromStdWString(artist.toWString())});
     }
 }
 

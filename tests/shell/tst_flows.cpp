@@ -30,6 +30,7 @@ private slots:
     void init();
     void cleanup();
     void onlyLoginVisibleAtStart();
+    void loginPaintedOnceBeforeTheOthers();
     void creationOrderAndMainWindow();
     void loginShowsLauncher();
     void workWindowsReturnToLauncher_data();
@@ -48,6 +49,8 @@ private:
     TempProgramFolder *m_folder = nullptr;
     RecordingDesktop *m_desk = nullptr;
     WindowSet *m_set = nullptr;
+    int m_loginPainted = 0;
+    bool m_othersAtLoginPaint = false;
 };
 
 void TestFlows::init()
@@ -57,6 +60,11 @@ void TestFlows::init()
     // The program's own start: the other windows wait for the login window's first paint.
     m_set = new WindowSet(WindowSet::Creation::LoginFirst);
     QVERIFY(!m_set->avvio());
+    m_loginPainted = 0;
+    connect(m_set, &WindowSet::loginPainted, this, [this] {
+        ++m_loginPainted;
+        m_othersAtLoginPaint = m_set->avvio() != nullptr;
+    });
     m_set->start();
     QVERIFY(QTest::qWaitForWindowExposed(m_set->password()));
     QTRY_VERIFY(m_set->collection());
@@ -89,6 +97,17 @@ void TestFlows::login()
 void TestFlows::onlyLoginVisibleAtStart()
 {
     QCOMPARE(visibleTopLevels(), QList<QWidget *>{m_set->password()});
+}
+
+void TestFlows::loginPaintedOnceBeforeTheOthers()
+{
+    // The program draws its icon on this signal: once, with the login window up and the
+    // other windows still to come.
+    QCOMPARE(m_loginPainted, 1);
+    QVERIFY(!m_othersAtLoginPaint);
+    m_set->password()->repaint();
+    QApplication::processEvents();
+    QCOMPARE(m_loginPainted, 1);
 }
 
 void TestFlows::creationOrderAndMainWindow()
