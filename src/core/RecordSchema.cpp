@@ -29,14 +29,11 @@ const std::array<char16_t, 256> &characters()
 // collections spend their time here, so the text is converted in one pass: bytes are widened
 // sixteen at a time as Latin-1, then the few where Windows-1252 differs from it (0x80-0x9F) are
 // looked up and, in a memo, the CR of each CR LF is dropped.
-QString convert(const char *at, int n, bool memo)
+// Writes at most `n` characters to `out` and returns how many it wrote.
+int convertInto(char16_t *out, const char *at, int n, bool memo)
 {
-    if (n <= 0)
-        return QString();
     const auto *bytes = reinterpret_cast<const unsigned char *>(at);
     const auto &table = characters();
-    QString text(n, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     int length = 0;
     int i = 0;
 #ifdef __SSE2__
@@ -74,6 +71,15 @@ QString convert(const char *at, int n, bool memo)
             continue;
         out[length++] = table[bytes[i]];
     }
+    return length;
+}
+
+QString convert(const char *at, int n, bool memo)
+{
+    if (n <= 0)
+        return QString();
+    QString text(n, Qt::Uninitialized);
+    const int length = convertInto(reinterpret_cast<char16_t *>(text.data()), at, n, memo);
     if (length < n)
         text.truncate(length);
     return text;
@@ -124,6 +130,16 @@ void RecordSchema::store(char *at, const Field &field, const QString &text)
 QString RecordSchema::text(Bytes bytes, bool memo)
 {
     return convert(bytes.data, bytes.size, memo);
+}
+
+void RecordSchema::appendText(QString &out, Bytes bytes, bool memo)
+{
+    if (bytes.size <= 0)
+        return;
+    const qsizetype start = out.size();
+    out.resize(start + bytes.size);
+    const int length = convertInto(reinterpret_cast<char16_t *>(out.data()) + start, bytes.data, bytes.size, memo);
+    out.truncate(start + length);
 }
 
 QString RecordSchema::load(const char *at, const Field &field)

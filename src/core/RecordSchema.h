@@ -119,6 +119,8 @@ public:
     // The text of bytes taken from a field, converted as load converts them (in a memo, CR LF
     // reads as one line break), without a trim.
     static QString text(Bytes bytes, bool memo);
+    // The same text appended to `out`, without a string of its own.
+    static void appendText(QString &out, Bytes bytes, bool memo);
 
 private:
     int m_size;

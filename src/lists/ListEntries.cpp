@@ -22,19 +22,23 @@ void scanFile(const QString &path, const LineFormat &format, const std::function
 
 void sortEntries(Entries &entries)
 {
-    // Most lines differ in their first characters: a number made of them settles most
-    // comparisons without walking two lines.
+    // Most lines differ in their first twelve characters: numbers made of them settle most
+    // comparisons without reaching the lines themselves, scattered through memory. Titles that
+    // begin with the same word are common, so four characters alone would leave many ties.
     struct Keyed {
-        quint64 key;
+        quint64 key[3];
         size_t index;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        keyed.push_back({lineKey(entries[i].line), i});
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QString &line = entries[i].line;
+        keyed.push_back({{lineKey(line, 0), lineKey(line, 4), lineKey(line, 8)}, i});
+    }
     std::stable_sort(keyed.begin(), keyed.end(), [&entries](const Keyed &a, const Keyed &b) {
-        if (a.key != b.key)
-            return a.key < b.key;
+        for (int k = 0; k < 3; ++k)
+            if (a.key[k] != b.key[k])
+                return a.key[k] < b.key[k];
         return compareLines(entries[a.index].line, entries[b.index].line) < 0;
     });
     Entries sorted;

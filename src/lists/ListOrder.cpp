@@ -36,12 +36,12 @@ int compareLines(const QString &a, const QString &b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-quint64 lineKey(const QString &line)
+quint64 lineKey(const QString &line, qsizetype from)
 {
     // A missing character counts as 0, below every other: a shorter line comes first, as there.
     quint64 key = 0;
     const char16_t *p = reinterpret_cast<const char16_t *>(line.constData());
-    for (qsizetype i = 0; i < 4; ++i)
+    for (qsizetype i = from; i < from + 4; ++i)
         key = (key << 16) | (i < line.size() ? upper(p[i]) : 0u);
     return key;
 }

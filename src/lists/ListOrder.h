@@ -14,9 +14,9 @@ QString lowerAscii(const QString &text);
 // Character by character, a to z taken as A to Z, every other character by its code; a line
 // that is a beginning of another comes first. No locale is involved.
 int compareLines(const QString &a, const QString &b);
-// The first four characters of a line in that order, packed in one number: when the numbers of
-// two lines differ, they order the lines as compareLines does.
-quint64 lineKey(const QString &line);
+// Four characters of a line from `from` on in that order, packed in one number: when two lines
+// agree before `from` and their numbers differ, they order the lines as compareLines does.
+quint64 lineKey(const QString &line, qsizetype from = 0);
 inline bool lineLess(const QString &a, const QString &b)
 {
     return compareLines(a, b) < 0;

@@ -54,17 +54,28 @@ template <class Text> QString LineFormat::build(Text &&trimmedTextOf) const
 
 QString LineFormat::line(const char *record) const
 {
-    // A search lists thousands of lines: each column's text is made from its bytes trimmed
-    // (bytes up to 0x20 are the characters a trim drops) and, outside a memo, cut to its width
-    // first, so only what the line shows is converted.
-    return build([&](const Column &c) {
+    // A search lists thousands of lines: each column's text is converted from its bytes trimmed
+    // (bytes up to 0x20 are the characters a trim drops) straight into the line and, outside a
+    // memo, cut to its width first, so only what the line shows is converted.
+    QString line;
+    line.reserve(m_reserve);
+    for (const Column &c : m_columns) {
+        line += QLatin1String(c.separator);
         const RecordSchema::Field &f = m_schema->field(c.field);
         const bool memo = f.codec == RecordSchema::Codec::ZeroMemo;
         RecordSchema::Bytes bytes = RecordSchema::trimmed(RecordSchema::bytesOf(record + f.offset, f));
         if (c.width != kLast && !memo)
             bytes.size = qMin(bytes.size, c.width);
-        return RecordSchema::text(bytes, memo);
-    });
+        const qsizetype start = line.size();
+        RecordSchema::appendText(line, bytes, memo);
+        if (c.width != kLast) {
+            if (line.size() - start > c.width)
+                line.truncate(start + c.width);
+            else
+                line.resize(start + c.width, QLatin1Char(' '));
+        }
+    }
+    return line;
 }
 
 QString LineFormat::lineOf(const QString *texts) const
