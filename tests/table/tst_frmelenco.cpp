@@ -2,6 +2,7 @@
 
 #include "app/Look.h"
 #include "core/RecordFile.h"
+#include "core/UserSettings.h"
 #include "records/SingerCard.h"
 #include "records/SongCard.h"
 #include "table/FrmElenco.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -98,7 +98,7 @@ void TestFrmElenco::init()
     delete m_dir;
     m_dir = new QTemporaryDir;
     m_path = m_dir->filePath(QStringLiteral("Italiane.mus"));
-    QSettings().clear();
+    UserSettings().clear();
     append(m_path, {song(QStringLiteral("Perché no"), QStringLiteral("Lucio Battisti"), QStringLiteral("e penso a te")),
                     song(QStringLiteral("Emozioni"), QStringLiteral("Lucio Battisti"), QStringLiteral("capire tu non puoi")),
                     song(QStringLiteral("CITTÀ VUOTA"), QStringLiteral("Mina"), QStringLiteral("è più di un anno")),
