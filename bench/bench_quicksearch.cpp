@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -126,6 +127,25 @@ Fixture &fixture(int cards)
     return *f;
 }
 
+// Waits in the event loop, as the program's own loop waits, until `done` holds: asleep between
+// checks, so that the waiting thread leaves the cores to the work it waits for.
+// (processEvents with a time limit never sleeps: it would spin a core the whole time.)
+template <typename Done>
+void waitUntil(Done done)
+{
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start();
+    loop.exec();
+}
+
 // What one card's texts weigh in a temporary folder: the plain read's floor.
 void BM_PlainRead(benchmark::State &state)
 {
@@ -148,8 +168,7 @@ void BM_OpenWindow(benchmark::State &state)
     const QString path = fixture(int(state.range(0))).path;
     for (auto _ : state) {
         auto window = std::make_unique<FrmElenco>(path, ArchiveKind::Songs);
-        while (!window->isReady())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        waitUntil([&] { return window->isReady(); });
         state.PauseTiming(); // closing waits for the other columns' ranking
         window.reset();
         state.ResumeTiming();
@@ -171,8 +190,7 @@ void BM_PlainReadThread(benchmark::State &state)
             done = true;
         }));
         reader->start();
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        waitUntil([&] { return done.load(); });
         reader->wait();
         benchmark::DoNotOptimize(sum);
     }
@@ -218,13 +236,11 @@ void BM_Keystrokes(benchmark::State &state)
             beatCpu = now;
         });
         tick.start();
-        while (!window.isReady())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        waitUntil([&] { return window.isReady(); });
         // The other columns are ranked after the rows are shown: still building, still watched.
         QElapsedTimer ranking;
         ranking.start();
-        while (ranking.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        waitUntil([&] { return ranking.elapsed() >= 3000; });
         tick.stop();
         auto *search = window.findChild<QLineEdit *>(QStringLiteral("txtCerca"));
         auto *grid = window.findChild<QTableView *>(QStringLiteral("grdElenco"));
@@ -264,8 +280,7 @@ void BM_SortWindow(benchmark::State &state)
         FrmElenco window(path, ArchiveKind::Songs);
         window.resize(1366, 768);
         window.show();
-        while (!window.isReady())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        waitUntil([&] { return window.isReady(); });
         auto *grid = window.findChild<QTableView *>(QStringLiteral("grdElenco"));
         auto *model = qobject_cast<CardTableModel *>(grid->model());
         state.ResumeTiming();
@@ -275,8 +290,7 @@ void BM_SortWindow(benchmark::State &state)
             grid->sortByColumn(c, c % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
             grid->viewport()->repaint();
             click.push_back(double(clock.nsecsElapsed()) / 1e6);
-            while (!model->isSorted())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            waitUntil([&] { return model->isSorted(); });
             settled.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
     }

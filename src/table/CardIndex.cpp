@@ -409,6 +409,14 @@ void CardIndex::scanPart(const QString &path, ArchiveKind kind, const QVector<qu
 {
     const int size = TableColumns::recordSize(kind);
     *next = from - 1;
+    // The count shown as progress is shared by both halves' threads: published in steps, as a
+    // shared cache line written on every record slows both.
+    qint64 unpublished = 0;
+    auto publish = [&] {
+        if (done && unpublished)
+            done->fetch_add(unpublished, std::memory_order_relaxed);
+        unpublished = 0;
+    };
     try {
         RecordFile file(path, size);
         file.scanRaw(
@@ -427,14 +435,15 @@ void CardIndex::scanPart(const QString &path, ArchiveKind kind, const QVector<qu
                     scan.hashes.append(h);
                 }
                 *next = position;
-                if (done)
-                    done->fetch_add(1, std::memory_order_relaxed);
+                if (++unpublished == 256)
+                    publish();
                 return !(stop && stop->load(std::memory_order_relaxed));
             },
             from, to);
     } catch (const FileError &e) {
         scan.error = e.description();
     }
+    publish();
 }
 
 void CardIndex::merge(Scan &into, Scan &&part)

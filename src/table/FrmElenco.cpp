@@ -1,6 +1,7 @@
 #include "table/FrmElenco.h"
 
 #include "app/Look.h"
+#include "core/UserSettings.h"
 #include "table/CardTableModel.h"
 #include "table/Fold.h"
 
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QThread>
@@ -584,7 +584,7 @@ QString FrmElenco::settingsGroup() const
 
 void FrmElenco::saveSettings() const
 {
-    QSettings s;
+    UserSettings s;
     s.beginGroup(settingsGroup());
     s.setValue(QStringLiteral("colonne"), grdElenco->horizontalHeader()->saveState());
     s.setValue(QStringLiteral("larghezze-scelte"), m_userColumns);
@@ -594,7 +594,7 @@ void FrmElenco::saveSettings() const
 
 void FrmElenco::restoreSettings()
 {
-    QSettings s;
+    UserSettings s;
     s.beginGroup(settingsGroup());
     const QByteArray columns = s.value(QStringLiteral("colonne")).toByteArray();
     if (!columns.isEmpty() && grdElenco->horizontalHeader()->restoreState(columns)) {

@@ -1,6 +1,6 @@
 #include "table/RecentCollections.h"
 
-#include <QSettings>
+#include "core/UserSettings.h"
 
 namespace
 {
@@ -9,7 +9,7 @@ const char *const kKey = "collection/recenti";
 
 QStringList RecentCollections::names()
 {
-    QStringList list = QSettings().value(QLatin1String(kKey)).toStringList();
+    QStringList list = UserSettings().value(QLatin1String(kKey)).toStringList();
     list.removeAll(QString());
     list.removeDuplicates();
     return list.mid(0, kKept);
@@ -22,7 +22,7 @@ void RecentCollections::remember(const QString &fileName)
     QStringList list = names();
     list.removeAll(fileName);
     list.prepend(fileName);
-    QSettings().setValue(QLatin1String(kKey), list.mid(0, kKept));
+    UserSettings().setValue(QLatin1String(kKey), list.mid(0, kKept));
 }
 
 QStringList RecentCollections::recentFirst(const QStringList &names)

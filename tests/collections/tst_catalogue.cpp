@@ -11,6 +11,7 @@
 #include "collections/FrmCreaCollection.h"
 #include "records/SongCard.h"
 #include "core/ProgramFolder.h"
+#include "core/UserSettings.h"
 #include "shell/WindowSet.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -156,7 +156,7 @@ void TestCatalogue::init()
 {
     m_folder = new TempProgramFolder;
     m_desk = new RecordingDesktop;
-    QSettings().clear(); // no collection was opened before
+    UserSettings().clear(); // no collection was opened before
 }
 
 void TestCatalogue::cleanup()

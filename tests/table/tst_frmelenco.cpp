@@ -2,9 +2,11 @@
 
 #include "app/Look.h"
 #include "core/RecordFile.h"
+#include "core/UserSettings.h"
 #include "records/SingerCard.h"
 #include "records/SongCard.h"
 #include "table/FrmElenco.h"
+#include "table/RecentCollections.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,6 +85,7 @@ private slots:
     void enterAndDoubleClickPickPositions();
     void fieldChoiceAndDuplicates();
     void sortAndColumnsRemembered();
+    void recentCollectionsInUserSettings();
     void anotherCopyWritesWhileOpen();
     void singerArchiveAndUnreadableFile();
     void everyControlVisibleWhenResized_data();
@@ -98,7 +101,7 @@ void TestFrmElenco::init()
     delete m_dir;
     m_dir = new QTemporaryDir;
     m_path = m_dir->filePath(QStringLiteral("Italiane.mus"));
-    QSettings().clear();
+    UserSettings().clear();
     append(m_path, {song(QStringLiteral("Perché no"), QStringLiteral("Lucio Battisti"), QStringLiteral("e penso a te")),
                     song(QStringLiteral("Emozioni"), QStringLiteral("Lucio Battisti"), QStringLiteral("capire tu non puoi")),
                     song(QStringLiteral("CITTÀ VUOTA"), QStringLiteral("Mina"), QStringLiteral("è più di un anno")),
@@ -227,6 +230,9 @@ void TestFrmElenco::sortAndColumnsRemembered()
         grid->horizontalHeader()->moveSection(2, 0);
         w.close();
     }
+    // In the user's own settings file, not in Qt's default one.
+    QVERIFY(UserSettings().contains(QStringLiteral("elenco-canzoni/colonne")));
+    QVERIFY(!QSettings().contains(QStringLiteral("elenco-canzoni/colonne")));
     FrmElenco again(m_path, ArchiveKind::Songs);
     again.show();
     QTRY_VERIFY(again.isReady());
@@ -236,6 +242,20 @@ void TestFrmElenco::sortAndColumnsRemembered()
     QCOMPARE(grid->columnWidth(0), 333);
     QCOMPARE(grid->horizontalHeader()->logicalIndex(0), 2);
     QCOMPARE(again.positionsShown(), (QList<qint64>{3, 1, 2, 5, 4}));
+}
+
+void TestFrmElenco::recentCollectionsInUserSettings()
+{
+    for (int i = 1; i <= RecentCollections::kKept + 1; ++i)
+        RecentCollections::remember(QStringLiteral("Raccolta %1").arg(i));
+    RecentCollections::remember(QStringLiteral("Raccolta 2"));
+    const QStringList names = RecentCollections::names();
+    QCOMPARE(names.size(), RecentCollections::kKept);
+    QCOMPARE(names.first(), QStringLiteral("Raccolta 2"));
+    QCOMPARE(names.at(1), QStringLiteral("Raccolta %1").arg(RecentCollections::kKept + 1));
+    QVERIFY(!names.contains(QStringLiteral("Raccolta 1")));
+    QCOMPARE(UserSettings().value(QStringLiteral("collection/recenti")).toStringList(), names);
+    QVERIFY(!QSettings().contains(QStringLiteral("collection/recenti")));
 }
 
 void TestFrmElenco::anotherCopyWritesWhileOpen()
