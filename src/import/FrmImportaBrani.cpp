@@ -139,14 +139,7 @@ FrmImportaBrani::FrmImportaBrani(QWidget *owner, const QString &collectionPath)
     grdFissi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdFissi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdFissi->setFrameShape(QFrame::NoFrame);
-    // A line of its own rather than a style sheet on the view: a style sheet would send the
-    // painting of every cell through the slower style-sheet style.
-    m_frozenEdge = new QWidget(grdBrani);
-    m_frozenEdge->setAutoFillBackground(true);
-    m_frozenEdge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette edge = m_frozenEdge->palette();
-    edge.setColor(QPalette::Window, QColor(0xA0, 0xA0, 0xA0));
-    m_frozenEdge->setPalette(edge);
+    grdFissi->setStyleSheet(QStringLiteral("QTableView { border-right: 1px solid #A0A0A0; }"));
     grdFissi->horizontalHeader()->moveSection(grdFissi->horizontalHeader()->visualIndex(ImportModel::File), 1);
     for (int c = 0; c < m_model->columnCount(); ++c) {
         grdFissi->setColumnHidden(c, c != ImportModel::Check && c != ImportModel::File);
@@ -247,10 +240,8 @@ void FrmImportaBrani::placeFrozen()
 {
     const int frame = grdBrani->frameWidth();
     const int width = grdBrani->columnWidth(ImportModel::Check) + grdBrani->columnWidth(ImportModel::File);
-    const int height = grdBrani->horizontalHeader()->height() + grdBrani->viewport()->height();
-    grdFissi->setGeometry(frame, frame, width, height);
-    m_frozenEdge->setGeometry(frame + width - 1, frame, 1, height);
-    m_frozenEdge->raise();
+    grdFissi->setGeometry(frame, frame, width,
+                          grdBrani->horizontalHeader()->height() + grdBrani->viewport()->height());
 }
 
 void FrmImportaBrani::fitStateColumn()

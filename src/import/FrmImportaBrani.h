@@ -60,7 +60,6 @@ public:
     QLabel *lblProgresso = nullptr, *lblConteggio = nullptr, *lblScartati = nullptr, *panInfo = nullptr;
     QTableView *grdBrani = nullptr;
     QTableView *grdFissi = nullptr; // the box and file name columns, kept in view
-    QWidget *m_frozenEdge = nullptr; // the line between grdFissi and the columns scrolling past
     QListWidget *lstScartati = nullptr;
 
 public slots:
