@@ -16,8 +16,10 @@
 #include "shell/LauncherHelp.h"
 #include "singers/FrmAnagrafica.h"
 #include "records/SingerPhoto.h"
+#include "records/SongCard.h"
 
 #include <QEvent>
+#include <QFileInfo>
 
 WindowSet::WindowSet(Creation creation)
 {
@@ -83,8 +85,10 @@ void WindowSet::createOthers()
         if (m_apri->opensCollection()) {
             m_collection->openCollection(m_apri->chosenPath(), m_apri->chosenName());
             m_collection->showWorkWindow();
-            // The whole collection at a glance, beside the editor, as soon as it opens.
-            m_collection->showTable();
+            // The whole collection at a glance, beside the editor, as soon as it opens; an empty
+            // one has nothing to show there, and its new card is where the user starts.
+            if (QFileInfo(m_apri->chosenPath()).size() >= SongCard::kSize)
+                m_collection->showTable();
         } else {
             m_avvio->showWorkWindow();
         }

@@ -10,6 +10,7 @@
 #include "collections/FrmCollection.h"
 #include "collections/FrmCreaCollection.h"
 #include "records/SongCard.h"
+#include "table/FrmElenco.h"
 #include "core/ProgramFolder.h"
 #include "core/UserSettings.h"
 #include "shell/WindowSet.h"
@@ -695,7 +696,10 @@ void TestCatalogue::helpIsTheCollectionHelp()
 
 void TestCatalogue::openingShowsEditorOnNewCard()
 {
-    makeFile(m_folder->file(QStringLiteral("Pop.mus")));
+    SongCard song;
+    song.setText(SongCard::Titolo, QStringLiteral("Canzone"));
+    song.setText(SongCard::Cantante, QStringLiteral("Cantante"));
+    makeFile(m_folder->file(QStringLiteral("Pop.mus")), song.encode());
     makeFile(m_folder->file(QStringLiteral("Rock.mus")));
     WindowSet set;
     set.avvio()->showWorkWindow();
@@ -715,6 +719,8 @@ void TestCatalogue::openingShowsEditorOnNewCard()
     QCOMPARE(child<QLineEdit>(editor, "txtTitolo")->text(), QString());
     QCOMPARE(child<QLineEdit>(editor, "txtSito")->text(), QStringLiteral("https://"));
     QCOMPARE(stateOf(child<QLabel>(editor, "lblPosizione")), QString());
+    // An empty collection opens on its new card alone, with no empty list over it.
+    QVERIFY(!editor->table() || !editor->table()->isVisible());
 
     // Closing the editor returns to the launcher, not to the list.
     click(editor, "cmdEsci");
@@ -731,6 +737,8 @@ void TestCatalogue::openingShowsEditorOnNewCard()
     QVERIFY(editor->isVisible());
     QCOMPARE(child<QLabel>(editor, "lblNome")->text(), QStringLiteral("Pop"));
     QCOMPARE(stateOf(child<QLabel>(editor, "lblFile")), m_folder->file(QStringLiteral("Pop.mus")));
+    // A collection with cards opens its table view beside the editor.
+    QVERIFY(editor->table() && editor->table()->isVisible());
     QVERIFY(m_desk->messages.isEmpty());
 }
 
